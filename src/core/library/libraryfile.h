@@ -1,0 +1,48 @@
+#pragma once
+
+#include "library/product.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <stdexcept>
+#include <vector>
+
+namespace zs {
+
+class tStringHash;
+
+// A library file that cannot be opened, read or written; what() names the file
+// and what is wrong.
+class LibraryError : public std::runtime_error
+{
+public:
+    explicit LibraryError(const QString& message);
+    QString text() const { return QString::fromUtf8(what()); }
+};
+
+// Every record of a library image in file order; an empty record comes back as
+// a record with ProductId 0. Throws LibraryError (with `what` naming the source)
+// when the bytes are not a library or a record runs past the data block.
+std::vector<VHashProduct> ReadLibraryRecords(const QByteArray& bytes, const QString& what = QStringLiteral("library"));
+
+// A complete library image holding these records (written as version 2; a
+// record with ProductId 0 is written as an empty record).
+QByteArray WriteLibraryRecords(const std::vector<const VHashProduct*>& records);
+
+// One record in file layout, for copies and tests.
+QByteArray WriteProduct(const VHashProduct& product);
+
+// A new record equal to the given one, through the file layout (so a version-1
+// record becomes version 2 with zero duct rows).
+std::unique_ptr<VHashProduct> CopyProduct(const VHashProduct& product);
+
+// Loads a library file into the store: every record but the empty ones, under
+// its product key. Nothing is added when the file is unreadable or corrupt.
+void ReadLibrary(tStringHash& store, const QString& fileName);
+
+// Writes the store in its iteration order. The file is replaced only when the
+// whole image has been written.
+void WriteLibrary(const tStringHash& store, const QString& fileName);
+
+} // namespace zs
