@@ -26,11 +26,11 @@ struct TCurve
     double CurvePressure1 = 0;
     double CurvePressure2 = 0;
     double PressureFactor = 0; // f; -1 reads as 1
-    std::array<double, 3> Reserved1{};
+    std::array<double, 3> Reserved{};
     RealSpectrum BandCorrection{};
     RealSpectrum BandIntercept{};
     RealSpectrum BandSlope{};
-    std::array<double, 16> Reserved2{};
+    std::array<double, 16> ReservedSpectra{}; // two spectra, kept
 
     bool operator==(const TCurve&) const = default;
 };
@@ -51,10 +51,10 @@ using TSoundPointArray = std::vector<TSoundPoint>;
 struct TMeasure
 {
     std::int32_t MeasureId = 0;
-    double Reserved1 = 0;
+    double Reserved = 0;
     std::array<std::int32_t, 6> ConnectionSizes{};
     std::array<double, 6> OuterSizes1{};
-    std::array<double, 6> Reserved2{};
+    std::array<double, 6> ReservedSizes{};
     std::array<double, 6> OuterSizes2{};
     std::array<double, 6> Lengths{};
     std::array<double, 6> Widths{};
@@ -147,7 +147,9 @@ struct VHashProduct
     std::int32_t NominalPressure = 0;
     RealSpectrum SoundGeneration{};
     double SecondFlow = 0;
-    // Spectra2..Spectra5, stored interleaved band by band in the file.
+    // Spectra2..Spectra5, stored interleaved band by band in the file. Fans:
+    // pressure-side room, suction-side surroundings, pressure-side
+    // surroundings, suction-side room.
     std::array<RealSpectrum, 4> Spectra{};
 
     // Not in the file.

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QStringList>
+
+#include <stdexcept>
+
+namespace zs::cli {
+
+// Exit codes of the tool.
+enum ExitCode { Ok = 0, Failed = 1, Usage = 2 };
+
+// Wrong usage: the message goes to standard error, the tool exits with 2.
+struct UsageError : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+// Arguments after the command words: options with values and the rest.
+class Arguments
+{
+public:
+    explicit Arguments(QStringList args) : args_(std::move(args)) {}
+
+    // Removes "--name VALUE" (or "-n VALUE") and returns VALUE; empty when absent.
+    QString takeOption(const QString& name, const QString& shortName = QString());
+    // Removes a flag without value; true when it was there.
+    bool takeFlag(const QString& name);
+    // Removes the next positional argument; throws UsageError naming `what` when none is left.
+    QString takePositional(const QString& what);
+    // Throws UsageError when anything was not taken.
+    void expectEnd() const;
+
+private:
+    QStringList args_;
+};
+
+int RunLibraryCommand(Arguments& args, const QString& sub);
+
+void PrintJson(const QJsonObject& object);
+void PrintError(const QString& message);
+
+} // namespace zs::cli

@@ -1,0 +1,160 @@
+// library dump | build | list
+
+#include "cli.h"
+
+#include "library/hashtable.h"
+#include "library/libraryfile.h"
+#include "library/productjson.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+#include <cstdio>
+
+namespace zs::cli {
+
+namespace {
+
+QByteArray ReadInput(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw LibraryError(QStringLiteral("%1: cannot open: %2").arg(fileName, file.errorString()));
+    return file.readAll();
+}
+
+int CapacityOption(Arguments& args)
+{
+    const QString text = args.takeOption(QStringLiteral("--capacity"));
+    if (text.isEmpty())
+        return 2000; // the silencer library's store
+    bool ok = false;
+    const int capacity = text.toInt(&ok);
+    if (!ok || capacity < 1 || capacity > 1000000)
+        throw UsageError("--capacity takes a whole number from 1 to 1000000");
+    return capacity;
+}
+
+// The store the program builds from these records.
+std::unique_ptr<tStringHash> StoreOf(const std::vector<VHashProduct>& records, int capacity)
+{
+    auto store = std::make_unique<tStringHash>(capacity);
+    for (const VHashProduct& p : records)
+        if (p.ProductId != 0)
+            store->Add(ProductKey(p), std::make_unique<VHashProduct>(p));
+    return store;
+}
+
+int Dump(Arguments& args)
+{
+    const int capacity = CapacityOption(args);
+    const QString fileName = args.takePositional(QStringLiteral("library file"));
+    args.expectEnd();
+
+    const std::vector<VHashProduct> records = ReadLibraryRecords(ReadInput(fileName), fileName);
+    const auto store = StoreOf(records, capacity);
+
+    QJsonArray jsonRecords;
+    for (const VHashProduct& p : records)
+        jsonRecords.append(ProductToJson(p));
+    QJsonArray keys;
+    store->ForEach([&](const QString& key, const VHashProduct&) { keys.append(key); });
+
+    QJsonObject result;
+    result.insert(QStringLiteral("records"), jsonRecords);
+    result.insert(QStringLiteral("count"), store->ProductCount());
+    result.insert(QStringLiteral("keys"), keys);
+    PrintJson(result);
+    return Ok;
+}
+
+int Build(Arguments& args)
+{
+    const QString output = args.takeOption(QStringLiteral("--output"), QStringLiteral("-o"));
+    if (output.isEmpty())
+        throw UsageError("library build needs -o FILE.dlb");
+    const QString source = args.takePositional(QStringLiteral("JSON source file"));
+    args.expectEnd();
+
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(ReadInput(source), &parseError);
+    if (document.isNull())
+        throw LibraryError(QStringLiteral("%1: not valid JSON at offset %2: %3")
+                               .arg(source)
+                               .arg(parseError.offset)
+                               .arg(parseError.errorString()));
+    const QJsonValue recordsValue = document.object().value(QStringLiteral("records"));
+    if (!document.isObject() || !recordsValue.isArray())
+        throw LibraryError(QStringLiteral("%1: expected an object with an array \"records\"").arg(source));
+
+    const QJsonArray jsonRecords = recordsValue.toArray();
+    std::vector<VHashProduct> records;
+    records.reserve(static_cast<std::size_t>(jsonRecords.size()));
+    for (qsizetype i = 0; i < jsonRecords.size(); ++i) {
+        const QString where = QStringLiteral("%1: record %2").arg(source).arg(i + 1);
+        if (!jsonRecords[i].isObject())
+            throw LibraryError(where + QStringLiteral(": must be an object"));
+        records.push_back(ProductFromJson(jsonRecords[i].toObject(), where));
+    }
+    std::vector<const VHashProduct*> pointers;
+    for (const VHashProduct& p : records)
+        pointers.push_back(&p);
+    const QByteArray image = WriteLibraryRecords(pointers);
+
+    QSaveFile file(output);
+    if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size() || !file.commit())
+        throw LibraryError(QStringLiteral("%1: cannot write: %2").arg(output, file.errorString()));
+    std::fprintf(stderr, "%s: %zu records, %lld bytes\n", qPrintable(output), records.size(),
+                 static_cast<long long>(image.size()));
+    return Ok;
+}
+
+int List(Arguments& args)
+{
+    const int capacity = CapacityOption(args);
+    const bool json = args.takeFlag(QStringLiteral("--json"));
+    const QString fileName = args.takePositional(QStringLiteral("library file"));
+    args.expectEnd();
+
+    const auto store = StoreOf(ReadLibraryRecords(ReadInput(fileName), fileName), capacity);
+    if (json) {
+        QJsonArray products;
+        store->ForEach([&](const QString& key, const VHashProduct& p) {
+            QJsonObject o;
+            o.insert(QStringLiteral("key"), key);
+            o.insert(QStringLiteral("ClassName"), p.ClassName);
+            o.insert(QStringLiteral("ModelName"), p.ModelName);
+            o.insert(QStringLiteral("ProductName"), p.ProductName);
+            products.append(o);
+        });
+        QJsonObject result;
+        result.insert(QStringLiteral("products"), products);
+        PrintJson(result);
+        return Ok;
+    }
+    std::printf("%-28s %-22s %-18s %s\n", "key", "class", "model", "product name");
+    store->ForEach([&](const QString& key, const VHashProduct& p) {
+        std::printf("%-28s %-22s %-18s %s\n", qPrintable(key), qPrintable(p.ClassName), qPrintable(p.ModelName),
+                    qPrintable(p.ProductName));
+    });
+    std::printf("%lld products\n", static_cast<long long>(store->ProductCount()));
+    return Ok;
+}
+
+} // namespace
+
+int RunLibraryCommand(Arguments& args, const QString& sub)
+{
+    if (sub == QLatin1String("dump"))
+        return Dump(args);
+    if (sub == QLatin1String("build"))
+        return Build(args);
+    if (sub == QLatin1String("list"))
+        return List(args);
+    throw UsageError(QStringLiteral("library takes dump, build or list, not \"%1\"").arg(sub).toStdString());
+}
+
+} // namespace zs::cli

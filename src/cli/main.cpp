@@ -1,0 +1,119 @@
+// zentrasound-cli: the program's calculations and files for scripts.
+
+#include "cli.h"
+
+#include "acoustics/messagesink.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cstdio>
+
+namespace zs::cli {
+
+namespace {
+
+const char* const UsageText =
+    "Usage: zentrasound-cli COMMAND [SUBCOMMAND] [OPTIONS]\n"
+    "\n"
+    "Product libraries (.dlb):\n"
+    "  library dump FILE.dlb [--capacity N]   every record as JSON, with the store's key order\n"
+    "  library build SOURCE.json -o FILE.dlb  write a library from the JSON form of 'dump'\n"
+    "  library list FILE.dlb [--json]         the products in the order the program lists them\n"
+    "\n"
+    "JSON goes to standard output, messages to standard error. Exit codes: 0 success,\n"
+    "1 bad input or a failed operation, 2 wrong usage.\n";
+
+} // namespace
+
+QString Arguments::takeOption(const QString& name, const QString& shortName)
+{
+    for (qsizetype i = 0; i < args_.size(); ++i) {
+        if (args_[i] != name && (shortName.isEmpty() || args_[i] != shortName))
+            continue;
+        if (i + 1 >= args_.size())
+            throw UsageError(QStringLiteral("option %1 needs a value").arg(name).toStdString());
+        const QString value = args_[i + 1];
+        args_.remove(i, 2);
+        return value;
+    }
+    return QString();
+}
+
+bool Arguments::takeFlag(const QString& name)
+{
+    return args_.removeOne(name);
+}
+
+QString Arguments::takePositional(const QString& what)
+{
+    for (qsizetype i = 0; i < args_.size(); ++i) {
+        if (args_[i].startsWith(QLatin1String("--")))
+            continue;
+        return args_.takeAt(i);
+    }
+    throw UsageError(QStringLiteral("missing %1").arg(what).toStdString());
+}
+
+void Arguments::expectEnd() const
+{
+    if (!args_.isEmpty())
+        throw UsageError(QStringLiteral("unexpected argument \"%1\"").arg(args_.first()).toStdString());
+}
+
+void PrintJson(const QJsonObject& object)
+{
+    const QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Indented);
+    std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
+}
+
+void PrintError(const QString& message)
+{
+    std::fprintf(stderr, "zentrasound-cli: %s\n", message.toLocal8Bit().constData());
+}
+
+namespace {
+
+// Model messages go to standard error with the tool's prefix.
+class StderrSink : public MessageSink
+{
+public:
+    void ShowMessage(const QString& text) override { PrintError(text); }
+};
+
+int Run(QStringList args)
+{
+    if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
+        std::fputs(UsageText, args.isEmpty() ? stderr : stdout);
+        return args.isEmpty() ? Usage : Ok;
+    }
+    const QString command = args.takeFirst();
+    const QString sub = args.isEmpty() ? QString() : args.takeFirst();
+    Arguments rest(args);
+    if (command == QLatin1String("library"))
+        return RunLibraryCommand(rest, sub);
+    throw UsageError(QStringLiteral("unknown command \"%1\"").arg(command).toStdString());
+}
+
+} // namespace
+} // namespace zs::cli
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    zs::cli::StderrSink sink;
+    zs::SetMessageSink(&sink);
+    QStringList args = QCoreApplication::arguments();
+    args.removeFirst();
+    try {
+        return zs::cli::Run(args);
+    } catch (const zs::cli::UsageError& e) {
+        zs::cli::PrintError(QString::fromStdString(e.what()));
+        std::fputs("Try 'zentrasound-cli --help'.\n", stderr);
+        return zs::cli::Usage;
+    } catch (const std::exception& e) {
+        zs::cli::PrintError(QString::fromUtf8(e.what()));
+        return zs::cli::Failed;
+    }
+}

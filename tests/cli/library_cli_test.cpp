@@ -1,0 +1,175 @@
+#include "library/hashtable.h"
+#include "library/libraryfile.h"
+
+#include "testutil.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+using namespace zs;
+
+namespace {
+
+struct CliResult
+{
+    int exitCode = -1;
+    QByteArray out;
+    QString err;
+};
+
+CliResult RunCli(const QStringList& args)
+{
+    QProcess process;
+    process.start(QStringLiteral(ZS_CLI_PATH), args);
+    process.waitForFinished(120000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
+            QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+VHashProduct Silencer(std::int32_t id, std::int16_t keyPartA = 0)
+{
+    VHashProduct p;
+    p.ProductId = id;
+    p.KeyPartA = keyPartA;
+    p.ClassName = QStringLiteral("VCircSilencer");
+    p.ModelName = QStringLiteral("CS %1").arg(id);
+    p.ProductName = QStringLiteral("CS-%1-\u00f8D-L").arg(id);
+    p.Attenuation = {1.5, 3, 6, 12, 18, 16, 10, 7.25};
+    p.CalcData.StandardLengths = {600, 900, 1200};
+    p.CalcData.DuctRows[1][3] = {1, 2, 3, 4};
+    TCurve c;
+    c.CurveId = 1;
+    c.BandSlope = {1, 2, 3, 4, 5, 6, 7, 8};
+    p.Curves = {c};
+    return p;
+}
+
+QByteArray Image(const std::vector<VHashProduct>& records)
+{
+    std::vector<const VHashProduct*> pointers;
+    for (const auto& p : records)
+        pointers.push_back(&p);
+    return WriteLibraryRecords(pointers);
+}
+
+} // namespace
+
+TEST(LibraryCli, DumpListsRecordsInFileOrderAndKeysInStoreOrder)
+{
+    // 1600 products: a 2000-bucket store grows while loading them.
+    std::vector<VHashProduct> records;
+    for (int i = 0; i < 1600; ++i)
+        records.push_back(Silencer(1000 + i, static_cast<std::int16_t>(i % 3)));
+    VHashProduct lower;
+    lower.ProductId = 1;
+    lower.KeyText = QStringLiteral("own-fan");
+    VHashProduct upper = lower;
+    upper.KeyText = QStringLiteral("OWN-FAN");
+    upper.ModelName = QStringLiteral("replaces the first");
+    records.push_back(lower);
+    records.push_back(VHashProduct()); // empty record
+    records.push_back(upper);
+
+    test::TempFolder folder;
+    folder.write("Silencer.dlb", Image(records));
+    const CliResult r = RunCli({"library", "dump", folder.path("Silencer.dlb")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonObject dump = QJsonDocument::fromJson(r.out).object();
+
+    const QJsonArray jsonRecords = dump.value("records").toArray();
+    ASSERT_EQ(jsonRecords.size(), 1603);
+    EXPECT_EQ(jsonRecords[0].toObject().value("key").toString(), QStringLiteral("1000:0:0:0:0:0"));
+    EXPECT_EQ(jsonRecords[1601].toObject(), QJsonObject({{"ProductId", 0}}));
+    EXPECT_EQ(jsonRecords[1600].toObject().value("key").toString(), QStringLiteral("own-fan"));
+    EXPECT_EQ(jsonRecords[5].toObject().value("CalcData").toObject().value("StandardLengths").toArray().size(), 10);
+    EXPECT_EQ(dump.value("count").toInt(), 1601);
+
+    tStringHash store(2000);
+    ReadLibrary(store, folder.path("Silencer.dlb"));
+    EXPECT_EQ(store.BucketCount(), 4001);
+    QJsonArray expectedKeys;
+    store.ForEach([&](const QString& key, const VHashProduct&) { expectedKeys.append(key); });
+    EXPECT_EQ(dump.value("keys").toArray(), expectedKeys);
+
+    // Another capacity gives another order of the same keys.
+    const CliResult small = RunCli({"library", "dump", folder.path("Silencer.dlb"), "--capacity", "7"});
+    ASSERT_EQ(small.exitCode, 0);
+    const QJsonArray smallKeys = QJsonDocument::fromJson(small.out).object().value("keys").toArray();
+    EXPECT_EQ(smallKeys.size(), expectedKeys.size());
+    EXPECT_NE(smallKeys, expectedKeys);
+}
+
+TEST(LibraryCli, DumpThenBuildGivesTheSameFile)
+{
+    std::vector<VHashProduct> records{Silencer(18166, 1), VHashProduct(), Silencer(97158)};
+    records[0].ProductName = QStringLiteral("\u20ac \u00b3 \u00e4 quote\" back\\slash");
+    records[2].Reserved5[3] = std::numeric_limits<double>::quiet_NaN();
+    records[2].Spectra[2][7] = -std::numeric_limits<double>::infinity();
+    records[2].NominalFlow = 0.1 + 0.2;
+    test::TempFolder folder;
+    const QByteArray original = Image(records);
+    folder.write("in.dlb", original);
+
+    const CliResult dump = RunCli({"library", "dump", folder.path("in.dlb")});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err.toStdString();
+    folder.write("in.json", dump.out);
+    const CliResult build = RunCli({"library", "build", folder.path("in.json"), "-o", folder.path("out.dlb")});
+    ASSERT_EQ(build.exitCode, 0) << build.err.toStdString();
+    EXPECT_EQ(folder.read("out.dlb"), original);
+}
+
+TEST(LibraryCli, BadInputFailsWithOneClearMessage)
+{
+    test::TempFolder folder;
+    folder.write("bad.dlb", "TPF0 this is no library");
+    const VHashProduct p = Silencer(5);
+    folder.write("short.dlb", Image({p}).left(200));
+    folder.write("bad.json", "{\"records\": [{\"ProductId\": 5, \"Attenuation\": [1, 2]}]}");
+    folder.write("unknown.json", "{\"records\": [{\"ProductId\": 5, \"Atenuation\": []}]}");
+    folder.write("broken.json", "{\"records\": [");
+
+    const struct
+    {
+        QStringList args;
+        int exitCode;
+        const char* expected;
+    } cases[] = {
+        {{"library", "dump", folder.path("bad.dlb")}, 1, "bad.dlb: "},
+        {{"library", "dump", folder.path("short.dlb")}, 1, "short.dlb: the data block of"},
+        {{"library", "dump", folder.path("none.dlb")}, 1, "none.dlb: cannot open"},
+        {{"library", "build", folder.path("bad.json"), "-o", folder.path("x.dlb")}, 1, "\"Attenuation\" must be an array of 8"},
+        {{"library", "build", folder.path("unknown.json"), "-o", folder.path("x.dlb")}, 1, "unknown field \"Atenuation\""},
+        {{"library", "build", folder.path("broken.json"), "-o", folder.path("x.dlb")}, 1, "not valid JSON"},
+        {{"library", "build", folder.path("bad.json")}, 2, "needs -o"},
+        {{"library", "dump"}, 2, "missing library file"},
+        {{"library", "dump", folder.path("bad.dlb"), "--capacity", "zero"}, 2, "--capacity"},
+        {{"library", "shred"}, 2, "library takes"},
+        {{"frobnicate"}, 2, "unknown command"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CliResult r = RunCli(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("zentrasound-cli: "))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.expected))) << r.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(folder.path("x.dlb")));
+}
+
+TEST(LibraryCli, ListShowsProductsInStoreOrder)
+{
+    test::TempFolder folder;
+    folder.write("lib.dlb", Image({Silencer(10), Silencer(11)}));
+    const CliResult r = RunCli({"library", "list", folder.path("lib.dlb"), "--json"});
+    ASSERT_EQ(r.exitCode, 0);
+    const QJsonArray products = QJsonDocument::fromJson(r.out).object().value("products").toArray();
+    ASSERT_EQ(products.size(), 2);
+    EXPECT_EQ(products[0].toObject().value("ModelName").toString(), QStringLiteral("CS 10"));
+    const CliResult table = RunCli({"library", "list", folder.path("lib.dlb")});
+    EXPECT_TRUE(table.out.contains("2 products"));
+}
