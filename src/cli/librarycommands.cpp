@@ -135,11 +135,13 @@ int List(Arguments& args)
         PrintJson(result);
         return Ok;
     }
-    std::printf("%-28s %-22s %-18s %s\n", "key", "class", "model", "product name");
-    store->ForEach([&](const QString& key, const VHashProduct& p) {
-        std::printf("%-28s %-22s %-18s %s\n", qPrintable(key), qPrintable(p.ClassName), qPrintable(p.ModelName),
-                    qPrintable(p.ProductName));
-    });
+    auto row = [](const QString& key, const QString& cls, const QString& model, const QString& name) {
+        const QString line = key.leftJustified(28) + QLatin1Char(' ') + cls.leftJustified(22) + QLatin1Char(' ') +
+                             model.leftJustified(18) + QLatin1Char(' ') + name + QLatin1Char('\n');
+        std::fputs(line.toLocal8Bit().constData(), stdout);
+    };
+    row(QStringLiteral("key"), QStringLiteral("class"), QStringLiteral("model"), QStringLiteral("product name"));
+    store->ForEach([&](const QString& key, const VHashProduct& p) { row(key, p.ClassName, p.ModelName, p.ProductName); });
     std::printf("%lld products\n", static_cast<long long>(store->ProductCount()));
     return Ok;
 }

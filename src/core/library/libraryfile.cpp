@@ -20,7 +20,6 @@ namespace {
 const QByteArray Signature = QByteArrayLiteral("TPF0");
 const QByteArray StoreName = QByteArrayLiteral("tStringHash");
 constexpr char BinaryValue = 10;
-constexpr qsizetype EmptyLibrarySize = 40;
 
 // Raised inside the reader; turned into a LibraryError that names the source.
 struct Malformed
