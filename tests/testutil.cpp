@@ -1,6 +1,9 @@
 #include "testutil.h"
 
+#include "library/libraryfile.h"
+
 #include <QFile>
+#include <QtEndian>
 
 namespace zs::test {
 
@@ -15,6 +18,27 @@ QByteArray TempFolder::read(const QString& name) const
 {
     QFile file(path(name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray VersionOneLibrary(const VHashProduct& product)
+{
+    // Behind the duct rows: BaffleShapeText, ProductGroup, KeyPartB, KeyText,
+    // NominalFlow, NominalPressure, SoundGeneration, SecondFlow, Spectra2..5.
+    constexpr int tailAfterDuctRows = 4 + 4 + 2 + 4 + 8 + 4 + 64 + 8 + 256;
+    constexpr int ductRowBytes = 2 * (7 + 7 + 4 + 4 + 7 + 7 + 4 + 4) * 8;
+    // The data block size follows "TPF0", two names and the value type byte.
+    constexpr int dataSizeOffset = 4 + 12 + 1 + 12 + 1;
+
+    QByteArray record = WriteProduct(product);
+    record.remove(record.size() - tailAfterDuctRows - ductRowBytes, ductRowBytes);
+    qToLittleEndian<qint32>(1, record.data());
+
+    QByteArray data("\x01\x00\x00\x00", 4);
+    data.append(record);
+    QByteArray image = WriteLibraryRecords({});
+    image.replace(dataSizeOffset + 4, 4, data);
+    qToLittleEndian<qint32>(static_cast<qint32>(data.size()), image.data() + dataSizeOffset);
+    return image;
 }
 
 } // namespace zs::test

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/product.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
@@ -18,5 +20,9 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+// A library image holding this record as a version-1 record (without the
+// sized circular duct rows). BaffleShapeText and KeyText must be empty.
+QByteArray VersionOneLibrary(const VHashProduct& product);
 
 } // namespace zs::test

@@ -122,6 +122,25 @@ TEST(LibraryCli, DumpThenBuildGivesTheSameFile)
     EXPECT_EQ(folder.read("out.dlb"), original);
 }
 
+TEST(LibraryCli, DumpReadsOlderRecordsAndSkipsAResourceHeader)
+{
+    test::TempFolder folder;
+    folder.write("old.dlb", test::VersionOneLibrary(Silencer(31)));
+    folder.write("header.dlb", QByteArray("\xff\x0a\x00SILENCER\x00\x30\x10\x28\x00\x00\x00", 18) +
+                                   Image({Silencer(32)}));
+    const CliResult old = RunCli({"library", "dump", folder.path("old.dlb")});
+    ASSERT_EQ(old.exitCode, 0) << old.err.toStdString();
+    const QJsonObject record = QJsonDocument::fromJson(old.out).object().value("records").toArray()[0].toObject();
+    EXPECT_EQ(record.value("Version").toInt(), 1);
+    EXPECT_EQ(record.value("ModelName").toString(), QStringLiteral("CS 31"));
+    EXPECT_EQ(record.value("CalcData").toObject().value("DuctRows").toArray()[1].toArray()[3],
+              QJsonArray({0, 0, 0, 0}));
+
+    const CliResult header = RunCli({"library", "dump", folder.path("header.dlb")});
+    ASSERT_EQ(header.exitCode, 0) << header.err.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(header.out).object().value("keys").toArray(), QJsonArray({"32:0:0:0:0:0"}));
+}
+
 TEST(LibraryCli, BadInputFailsWithOneClearMessage)
 {
     test::TempFolder folder;

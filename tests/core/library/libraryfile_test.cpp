@@ -158,9 +158,6 @@ QByteArray Image(std::initializer_list<const VHashProduct*> records)
 constexpr int DataSizeOffset = 4 + 12 + 1 + 12 + 1;
 constexpr int DataOffset = DataSizeOffset + 4;
 
-// The part of a record behind the duct rows when BaffleShapeText and KeyText are empty.
-constexpr int TailAfterDuctRows = 4 + 4 + 2 + 4 + 8 + 4 + 64 + 8 + 256;
-constexpr int DuctRowBytes = 2 * (7 + 7 + 4 + 4 + 7 + 7 + 4 + 4) * 8;
 
 } // namespace
 
@@ -229,24 +226,14 @@ TEST(LibraryFile, VersionOneRecordReadsWithoutDuctRowsAndGrowsWhenWritten)
     VHashProduct p = FullRecord(300);
     p.BaffleShapeText.clear();
     p.KeyText.clear();
-    QByteArray record = WriteProduct(p);
-    const qsizetype rowsAt = record.size() - TailAfterDuctRows - DuctRowBytes;
-    record.remove(rowsAt, DuctRowBytes);
-    qToLittleEndian<qint32>(1, record.data());
-
-    QByteArray data;
-    data.append("\x01\x00\x00\x00", 4);
-    data.append(record);
-    QByteArray image = Image({});
-    image.replace(DataOffset, 4, data);
-    qToLittleEndian<qint32>(static_cast<qint32>(data.size()), image.data() + DataSizeOffset);
+    const QByteArray image = test::VersionOneLibrary(p);
 
     const std::vector<VHashProduct> back = ReadLibraryRecords(image);
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0].Version, 1);
     EXPECT_EQ(back[0].SoundGeneration, p.SoundGeneration);
     EXPECT_EQ(back[0].CalcData.DuctRows, TCalculationData().DuctRows);
-    EXPECT_EQ(Image({&back[0]}).size(), image.size() + DuctRowBytes);
+    EXPECT_EQ(Image({&back[0]}).size(), image.size() + 88 * 8);
     EXPECT_EQ(CopyProduct(back[0])->Version, 2);
 }
 
