@@ -1,0 +1,258 @@
+#include "library/productqueries.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+namespace zs {
+namespace {
+
+struct Sample
+{
+    int id = 100;
+    const char* className = "VCircSilencer";
+    std::initializer_list<int> lengths = {};
+    const char* model = "";
+    const char* variant = "";
+};
+
+std::unique_ptr<VHashProduct> Make(const Sample& s)
+{
+    auto p = std::make_unique<VHashProduct>();
+    p->ProductId = s.id;
+    p->ClassName = QLatin1String(s.className);
+    p->ModelName = QLatin1String(s.model);
+    p->ConnectionVariant = QLatin1String(s.variant);
+    int i = 0;
+    for (const int l : s.lengths)
+        p->CalcData.StandardLengths[i++] = l;
+    return p;
+}
+
+// Products are keyed by their id; a one-bucket store yields its two products
+// newest first, so the order is known without looking at the hashes.
+void Put(tStringHash& store, const Sample& s)
+{
+    store.Add(QString::number(s.id), Make(s));
+}
+
+TEST(MaxStandardLengthTest, FirstMatchingProductInStoreOrder)
+{
+    tStringHash store(1);
+    Put(store, {.id = 11, .className = "VRectSilencer", .lengths = {600, 3000, 900}});
+    Put(store, {.id = 12, .className = "VRectSilencer", .lengths = {1200, 0, 1800}});
+    ASSERT_EQ(store.Keys(), (QStringList{"12", "11"}));
+
+    struct Case
+    {
+        const char* className;
+        int id;
+        int expected;
+    };
+    const Case cases[] = {
+        {"VRectSilencer", 0, 1800},  // product 12 comes first
+        {"VRectSilencer", 11, 3000}, // an id of 1 or more wins over the class
+        {"VCircSilencer", 11, 3000}, {"VRectSilencer", -3, 1800}, {"VCircSilencer", 0, 1500}, // no such class
+        {"VRectSilencer", 99, 1500},                                                          // no such id
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MaxStandardLength(store, QLatin1String(c.className), c.id), c.expected)
+            << c.className << " " << c.id;
+
+    tStringHash zeros;
+    Put(zeros, {.id = 5, .className = "VCircSilencer"});
+    EXPECT_EQ(MaxStandardLength(zeros, QStringLiteral("VCircSilencer")), 0);
+    EXPECT_EQ(MaxStandardLength(tStringHash(), QStringLiteral("VCircSilencer")), 1500);
+}
+
+TEST(ShortLengthCountTest, CountsNonZeroLengthsBelowTheLength)
+{
+    auto p = Make({.lengths = {600, 0, 1200, 900, 1500}});
+    EXPECT_EQ(ShortLengthCount(*p, 1200, false), 2);
+    EXPECT_EQ(ShortLengthCount(*p, 1201, false), 3);
+    EXPECT_EQ(ShortLengthCount(*p, 600, false), 0);
+    EXPECT_EQ(ShortLengthCount(*p, 5000, true), 0);
+}
+
+TEST(RoundInletTest, SetsTheExtraBaffleThickness)
+{
+    for (const int id : {18166, 18585}) {
+        tStringHash store;
+        Put(store, {.id = 1000});
+        Put(store, {.id = id, .className = "VRectSilencer"});
+        EXPECT_TRUE(RoundInletAvailable(store)) << id;
+        EXPECT_EQ(ExtraBaffleThickness(), 0);
+    }
+    tStringHash store;
+    Put(store, {.id = 18167});
+    EXPECT_FALSE(RoundInletAvailable(store));
+    EXPECT_EQ(ExtraBaffleThickness(), 4);
+}
+
+TEST(ConnectionVariantTest, KnownTexts)
+{
+    tStringHash none;
+    Put(none, {.id = 1, .variant = "Transfer"});
+    tStringHash safe;
+    Put(safe, {.id = 1, .variant = "Safe"});
+
+    for (const char* text : {"", "rect", "Rect", "RECT"})
+        EXPECT_TRUE(ConnectionVariantKnown(none, QLatin1String(text))) << text;
+    EXPECT_FALSE(ConnectionVariantKnown(none, QStringLiteral("Safe")));
+    EXPECT_TRUE(ConnectionVariantKnown(safe, QStringLiteral("Safe")));
+    EXPECT_FALSE(ConnectionVariantKnown(safe, QStringLiteral("safe")));
+    EXPECT_FALSE(ConnectionVariantKnown(safe, QStringLiteral("rect ")));
+}
+
+TEST(SizedDiameterTest, TablesOfTheSizedFamilies)
+{
+    struct Case
+    {
+        int id;
+        int diameter;
+        bool fallback;
+        bool expected;
+    };
+    const Case cases[] = {
+        {112481, 160, false, true}, {112481, 630, false, true}, {112481, 125, true, false},
+        {112529, 100, false, true}, {112530, 500, false, true}, {112530, 630, true, false},
+        {18166, 123, true, true},   {18166, 160, false, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ValidSizedDiameter(c.id, c.diameter, c.fallback), c.expected) << c.id << " " << c.diameter;
+}
+
+std::unique_ptr<VHashProduct> Measured(int id, std::array<std::int32_t, 2> connection, double length,
+                                       double width = 0, double outer = 0)
+{
+    auto p = Make({.id = id});
+    TMeasure m;
+    m.ConnectionSizes[0] = connection[0];
+    m.ConnectionSizes[1] = connection[1];
+    m.Lengths[1] = length;
+    m.Widths[1] = width;
+    m.OuterSizes2[1] = outer;
+    p->Measures.push_back(m);
+    // A second measure is never read.
+    p->Measures.push_back(TMeasure{.MeasureId = 9, .ConnectionSizes = {7, 7}});
+    return p;
+}
+
+class CandidateListTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        candidates.Add(QStringLiteral("a"), Measured(1, {0, 315}, 1200, 600, 315));
+        candidates.Add(QStringLiteral("b"), Measured(2, {1000, 200}, 600.5, 600, 315));
+        candidates.Add(QStringLiteral("c"), Measured(3, {200, 0}, 1200, 1000, 500));
+        candidates.Add(QStringLiteral("d"), Make({.id = 4})); // no measure: left out
+    }
+    tStringHash candidates;
+};
+
+TEST_F(CandidateListTest, DistinctTextsInNaturalOrder)
+{
+    const ComboList sizes = ConnectionSizeList(candidates, QStringLiteral("315"));
+    EXPECT_EQ(sizes.Texts, (QStringList{"200", "315", "1000"}));
+    EXPECT_EQ(sizes.Count(), 3);
+    EXPECT_EQ(sizes.SelectedText(), QStringLiteral("315"));
+    EXPECT_TRUE(sizes.Enabled);
+    EXPECT_TRUE(sizes.Objects.empty());
+
+    const ComboList lengths = LengthList(candidates, QStringLiteral("999"));
+    EXPECT_EQ(lengths.Texts, (QStringList{"600.5", "1200"}));
+    EXPECT_EQ(lengths.ItemIndex, 0);
+
+    const ComboList rectCirc = RectCircSizeList(candidates, QStringLiteral("1000 x 500"));
+    EXPECT_EQ(rectCirc.Texts, (QStringList{"600 x 315", "1000 x 500"}));
+    EXPECT_EQ(rectCirc.ItemIndex, 1);
+}
+
+TEST_F(CandidateListTest, ListsOfOneOrNoEntryAreDisabled)
+{
+    tStringHash one;
+    one.Add(QStringLiteral("a"), Measured(1, {250, 0}, 900));
+    one.Add(QStringLiteral("b"), Measured(2, {250, 0}, 900));
+    const ComboList single = ConnectionSizeList(one, QString());
+    EXPECT_EQ(single.Texts, QStringList{"250"});
+    EXPECT_EQ(single.ItemIndex, 0);
+    EXPECT_FALSE(single.Enabled);
+
+    const ComboList empty = LengthList(tStringHash(), QStringLiteral("900"));
+    EXPECT_TRUE(empty.Texts.isEmpty());
+    EXPECT_EQ(empty.ItemIndex, -1);
+    EXPECT_FALSE(empty.Enabled);
+    EXPECT_TRUE(empty.SelectedText().isEmpty());
+}
+
+TEST(SizedFamilyListTest, FixedDiametersAndLengths)
+{
+    struct Case
+    {
+        int id;
+        QStringList diameters;
+    };
+    const Case cases[] = {
+        {112481, {"160", "200", "250", "315", "400", "500", "630"}},
+        {112529, {"100", "125", "160", "200", "250", "315", "400", "500"}},
+        {112530, {"100", "125", "160", "200", "250", "315", "400", "500"}},
+    };
+    for (const Case& c : cases) {
+        tStringHash candidates;
+        candidates.Add(QStringLiteral("sized"), Measured(c.id, {999, 0}, 777));
+        const ComboList d = ConnectionSizeList(candidates, QStringLiteral("250"));
+        EXPECT_EQ(d.Texts, c.diameters) << c.id;
+        EXPECT_EQ(d.SelectedText(), QStringLiteral("250"));
+        const ComboList l = LengthList(candidates, QString());
+        EXPECT_EQ(l.Texts, (QStringList{"1000", "3000", "6000", "9000", "12000", "15000", "18000", "20000"}));
+    }
+}
+
+TEST(ModelListTest, CaseInsensitiveOrderWithClassCodes)
+{
+    tStringHash candidates;
+    candidates.Add(QStringLiteral("1"), Make({.id = 1, .className = "VRectBendSilencer", .model = "beta"}));
+    candidates.Add(QStringLiteral("2"), Make({.id = 2, .className = "VCircBendSilencer", .model = "Alpha"}));
+    candidates.Add(QStringLiteral("3"), Make({.id = 3, .className = "VRectBendSilencer", .model = "beta"}));
+    candidates.Add(QStringLiteral("4"),
+                   Make({.id = 4, .className = "VRectLowBuildSilencer", .model = "Gamma"}));
+
+    const ComboList models = ModelList(candidates, QStringLiteral("Gamma"));
+    EXPECT_EQ(models.Texts, (QStringList{"Alpha", "beta", "Gamma"}));
+    EXPECT_EQ(models.Objects,
+              (std::vector<VComboObject>{{"Alpha", 1025, 0}, {"beta", 1079, 0}, {"Gamma", 1081, 0}}));
+    EXPECT_EQ(models.ItemIndex, 2);
+    EXPECT_TRUE(models.Enabled);
+
+    tStringHash one;
+    one.Add(QStringLiteral("1"), Make({.id = 1, .className = "VRectSilencer", .model = "Solo"}));
+    const ComboList single = ModelList(one, QStringLiteral("gone"));
+    EXPECT_EQ(single.ItemIndex, 0);
+    EXPECT_TRUE(single.Enabled);
+
+    struct Code
+    {
+        const char* className;
+        int code;
+    };
+    for (const Code c : {Code{"VRectCircSilencer", 1026}, Code{"VCircSilencer", 1027},
+                         Code{"VRectSilencer", 1078}, Code{"VRectOffsetSilencer", 1080}, Code{"VDamper", 0}})
+        EXPECT_EQ(SilencerClassCode(QLatin1String(c.className)), c.code) << c.className;
+}
+
+TEST(SafetyFactorListTest, SelectsByValue)
+{
+    const ComboList factors = SafetyFactorList(1.5);
+    EXPECT_EQ(factors.Texts, (QStringList{"1.0", "1.1", "1.2", "1.3", "1.4", "1.5", "1.6", "1.7", "1.8",
+                                          "1.9", "2.0", "3.0", "3.5"}));
+    ASSERT_EQ(factors.Objects.size(), 13u);
+    EXPECT_EQ(factors.Objects[12].Value, 3.5);
+    EXPECT_EQ(factors.ItemIndex, 5);
+    EXPECT_EQ(SafetyFactorList(1.0 + 0.1 + 0.1).ItemIndex, 2); // not exactly 1.2 in binary
+    EXPECT_EQ(SafetyFactorList(3.5).ItemIndex, 12);
+    EXPECT_EQ(SafetyFactorList(2.5).ItemIndex, 0);
+}
+
+} // namespace
+} // namespace zs
