@@ -377,6 +377,11 @@ QString ProgramFolder()
     return folder.endsWith(u'/') ? folder : folder + u'/';
 }
 
+QString ImagesDir()
+{
+    return ProgramFolder() + QStringLiteral("Images");
+}
+
 void SetProgramFolder(const QString& folder)
 {
     if (folder.isEmpty()) {

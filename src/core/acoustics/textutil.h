@@ -142,6 +142,8 @@ QString ProgramFolder();
 // program's own folder. For tests and tools that run outside the program folder.
 void SetProgramFolder(const QString& folder);
 // Program version "major.minor"; release and build numbers as texts.
+// The picture folder: ProgramFolder + "Images" (no trailing separator).
+QString ImagesDir();
 QString FileVersionText();
 QString FileReleaseText();
 QString FileBuildText();

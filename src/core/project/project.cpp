@@ -1,0 +1,239 @@
+#include "project/project.h"
+
+#include "acoustics/textutil.h"
+#include "acoustics/units.h"
+#include "library/hashtable.h"
+#include "library/productqueries.h"
+#include "library/stores.h"
+#include "project/settings.h"
+
+#include <QDate>
+#include <QLocale>
+
+namespace zs {
+
+namespace {
+
+VProject* currentProject = nullptr;
+int loadingFileVersion = 19;
+
+QString UserValue(const QString& name)
+{
+    return ReadSetting(SettingsRoot::CurrentUser, ZentrasoundKey(), name);
+}
+
+// A stored unit name, or the default when it is absent or empty.
+QString UnitSetting(const QString& name, const QString& fallback)
+{
+    const QString value = ReadSetting(SettingsRoot::CurrentUser, UnitsKey(), name);
+    return value.isEmpty() ? fallback : value;
+}
+
+} // namespace
+
+VCustomer::VCustomer()
+    : name(UserValue(QStringLiteral("CNAME"))), department(UserValue(QStringLiteral("CDEPARTMENT"))),
+      address(UserValue(QStringLiteral("CADDRESS"))), city(UserValue(QStringLiteral("CCITY"))),
+      phone(UserValue(QStringLiteral("CPHONE"))), fax(UserValue(QStringLiteral("CFAX"))),
+      email(UserValue(QStringLiteral("CEMAIL")))
+{
+}
+
+VProject::VProject()
+{
+    Customer = std::make_unique<VCustomer>();
+    Room = std::make_unique<VLocal>(false);
+    Surroundings = std::make_unique<VLocal>(true);
+    SilencerKind = QStringLiteral("Circ");
+    ProgramVersion = FileVersionText();
+    Changed = false;
+    ProjectDate = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+    System = 1;
+    SystemTypeEx = 1;
+    PositionIndex = -1;
+    PaFactor = 1.0;
+
+    MarketCode = ReadSetting(SettingsRoot::LocalMachine, InstallationKey(), QStringLiteral("Language"));
+    if (MarketCode.isEmpty())
+        MarketCode = QStringLiteral("DK");
+    SetFlowUnit(UnitSetting(QStringLiteral("Flow"), QStringLiteral("l/s")));
+    SetVelocityUnit(UnitSetting(QStringLiteral("Velocity"), QStringLiteral("m/s")));
+    SetPressureUnit(UnitSetting(QStringLiteral("Pressure"), QStringLiteral("Pa")));
+    SetMeasureUnit(UnitSetting(QStringLiteral("measure"), QStringLiteral("mm")));
+    SetNoiseUnit(UnitSetting(QStringLiteral("Lw"), MarketCode == QLatin1String("US") ? QStringLiteral("NC")
+                                                                                     : QStringLiteral("dB(A)")));
+
+    CalcMode = -1;
+    EditExisting = ReplaceAtPosition = KeepInputs = false;
+    ReqPerBand = false;
+    MadeBy = UserValue(QStringLiteral("NAME"));
+    Firm = UserValue(QStringLiteral("COMPANY"));
+    Fax = UserValue(QStringLiteral("FAX"));
+    Phone = UserValue(QStringLiteral("TELEPHONE"));
+    Email = UserValue(QStringLiteral("EMAIL"));
+    Street = UserValue(QStringLiteral("ADDRESS1"));
+    City = UserValue(QStringLiteral("CITY"));
+    InletCoefficient = 0.25;
+
+    if (const tStringHash* store = SilencerStore()) {
+        RectLength = MaxStandardLength(*store, QStringLiteral("VRectSilencer"));
+        CircLength = MaxStandardLength(*store, QString(), 112481);
+        // Also sets the baffle allowance of the rectangular silencers.
+        RoundInletOffered = RoundInletAvailable(*store);
+        ExtendLengthLists();
+    }
+}
+
+VProject::~VProject()
+{
+    if (currentProject == this)
+        currentProject = nullptr;
+}
+
+void VProject::SetFlowUnit(const QString& name)
+{
+    flowUnit_ = name;
+    flowFactor_ = FlowUnitFactor(name);
+}
+
+void VProject::SetVelocityUnit(const QString& name)
+{
+    velocityUnit_ = name;
+    velocityFactor_ = VelocityUnitFactor(name);
+}
+
+void VProject::SetPressureUnit(const QString& name)
+{
+    pressureUnit_ = name;
+    pressureFactor_ = PressureUnitFactor(name);
+}
+
+void VProject::SetMeasureUnit(const QString& name)
+{
+    measureUnit_ = name;
+    measureFactor_ = LengthUnitFactor(name);
+}
+
+LevelUnit VProject::Unit() const
+{
+    return LevelUnitFromText(noiseUnit_).value_or(LevelUnit::dBA);
+}
+
+bool VProject::RoomCommandVisible() const
+{
+    static const QStringList markets{"SE", "NO", "DK", "FI", "UK", "DE", "ITA", "BE", "HU", "RO", "CZ", "POL", "FR"};
+    return markets.contains(MarketCode);
+}
+
+double VProject::WeightedLwBefore() const
+{
+    return zs::WeightedTotalWhole(LwBefore, Unit());
+}
+
+double VProject::WeightedLwAfterReq() const
+{
+    return zs::WeightedTotalWhole(LwAfterReq, Unit());
+}
+
+double VProject::WeightedGenerationReq() const
+{
+    return zs::WeightedTotalWhole(GenerationReq, Unit());
+}
+
+void VProject::DeriveLwAfter()
+{
+    if (!ReqPerBand)
+        return;
+    for (std::size_t k = 0; k < LwAfterReq.size(); ++k)
+        LwAfterReq[k] = LwBefore[k] - AttenuationReq[k];
+}
+
+VBaseList* VProject::ChainOf(int mode, int system)
+{
+    if (mode == 2)
+        return system == 1 ? &SupplyChain : system == 2 ? &ExhaustChain : nullptr;
+    if (mode == 5)
+        return system == 1 ? &OutletChain : system == 2 ? &InletChain : nullptr;
+    return nullptr;
+}
+
+VBaseList* VProject::CurrentChain()
+{
+    return ChainOf(CalcMode, System);
+}
+
+void VProject::RecalculateChainFrom(int position)
+{
+    VBaseList* chain = CurrentChain();
+    if (!chain)
+        return;
+    for (int i = std::max(position, 0); i < chain->Count(); ++i)
+        chain->At(i)->TakeInputAt(i - 1);
+}
+
+void VProject::TrimToRoom(VBaseList& list)
+{
+    // A list without a room marker is left as it is rather than emptied.
+    bool hasMarker = false;
+    for (const auto& c : list)
+        hasMarker = hasMarker || c->classtype == QLatin1String("VDummyLocal");
+    while (hasMarker && list.Count() > 0 && list.At(0)->classtype != QLatin1String("VDummyLocal"))
+        list.Delete(0);
+}
+
+VProject* CurrentProject()
+{
+    return currentProject;
+}
+
+void SetCurrentProject(VProject* project)
+{
+    currentProject = project;
+}
+
+ScopedCurrentProject::ScopedCurrentProject(VProject& project) : previous_(currentProject)
+{
+    currentProject = &project;
+}
+
+ScopedCurrentProject::~ScopedCurrentProject()
+{
+    currentProject = previous_;
+}
+
+LevelUnit ProjectLevelUnit()
+{
+    return currentProject ? currentProject->Unit() : LevelUnit::dBA;
+}
+
+double WeightedTotalReal(const RealSpectrum& levels)
+{
+    return WeightedTotalReal(levels, ProjectLevelUnit());
+}
+
+std::int32_t WeightedTotalWhole(const WholeSpectrum& levels)
+{
+    return WeightedTotalWhole(levels, ProjectLevelUnit());
+}
+
+double CurveLevel(int band, int rating)
+{
+    return CurveLevel(band, rating, ProjectLevelUnit());
+}
+
+int LoadingFileVersion()
+{
+    return loadingFileVersion;
+}
+
+ScopedLoadingFileVersion::ScopedLoadingFileVersion(int version) : previous_(loadingFileVersion)
+{
+    loadingFileVersion = version;
+}
+
+ScopedLoadingFileVersion::~ScopedLoadingFileVersion()
+{
+    loadingFileVersion = previous_;
+}
+
+} // namespace zs
