@@ -36,6 +36,7 @@ private:
 };
 
 int RunLibraryCommand(Arguments& args, const QString& sub);
+int RunSilencerCommand(Arguments& args);
 
 void PrintJson(const QJsonObject& object);
 void PrintError(const QString& message);

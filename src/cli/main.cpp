@@ -22,6 +22,14 @@ const char* const UsageText =
     "  library build SOURCE.json -o FILE.dlb  write a library from the JSON form of 'dump'\n"
     "  library list FILE.dlb [--json]         the products in the order the program lists them\n"
     "\n"
+    "Silencers:\n"
+    "  silencer --product KEY [--flow Q] [--diameter D] [--length L] [--lwbefore a,b,c,d,e,f,g,h]\n"
+    "           [--unit dB(A)|dB(C)|NR|NC] [--mode N] [--system 1|2] [--data DIR]\n"
+    "      one circular silencer of DIR/Silencer.dlb computed as the selection does: KEY is a\n"
+    "      product key or a unique product number, Q the flow in l/s, D the connection\n"
+    "      diameter in mm (a measured product's own by default), L the length in mm of the\n"
+    "      sized families (a measured product has its own), Lw before in whole dB per band\n"
+    "\n"
     "JSON goes to standard output, messages to standard error. Exit codes: 0 success,\n"
     "1 bad input or a failed operation, 2 wrong usage.\n";
 
@@ -89,6 +97,10 @@ int Run(QStringList args)
         return args.isEmpty() ? Usage : Ok;
     }
     const QString command = args.takeFirst();
+    if (command == QLatin1String("silencer")) {
+        Arguments options(args);
+        return RunSilencerCommand(options);
+    }
     const QString sub = args.isEmpty() ? QString() : args.takeFirst();
     Arguments rest(args);
     if (command == QLatin1String("library"))

@@ -50,6 +50,9 @@ public:
     virtual void ReadXml(const QDomElement& element);
     virtual void SetProduct(const VHashProduct& record);
     virtual void WriteProductRecord(ProductDatabaseRecord& target);
+    // True for the air terminal devices through which a chain enters a room
+    // (diffusers, valves, hoods); the room model judges silencers by them.
+    virtual bool IsRoomDevice() const { return false; }
 
     // Band access.
     void SetAttenuation(int band, double value);
