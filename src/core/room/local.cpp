@@ -1,6 +1,47 @@
 #include "room/local.h"
 
+#include "acoustics/levels.h"
+#include "acoustics/messagesink.h"
+#include "acoustics/textutil.h"
+#include "acoustics/units.h"
+#include "acoustics/xmlutil.h"
+#include "project/project.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <numbers>
+
 namespace zs {
+
+namespace {
+
+// The level of a source that is not there: it weighs nothing in any sum.
+constexpr double NoLevel = -1000.0;
+
+double EnergySum(std::initializer_list<double> levels)
+{
+    double sum = 0;
+    for (double level : levels)
+        sum += std::pow(10.0, level / 10.0);
+    return 10.0 * std::log10(sum);
+}
+
+// Reals in the fixed form with two decimals and the current decimal separator.
+QString TwoDecimals(double value)
+{
+    QString text = QString::number(value, 'f', 2);
+    text.replace(QLatin1Char('.'), CurrentDecimalSeparator());
+    return text;
+}
+
+QString FlowUnitName()
+{
+    const VProject* project = CurrentProject();
+    return project ? project->FlowUnit() : QStringLiteral("l/s");
+}
+
+} // namespace
 
 VLocal::VLocal(bool surroundings) : surroundings_(surroundings)
 {
@@ -8,6 +49,468 @@ VLocal::VLocal(bool surroundings) : surroundings_(surroundings)
         scount = 1;
         ecount = 1;
     }
+}
+
+VLocal::~VLocal() = default;
+
+// ---- Geometry and absorption ----
+
+double VLocal::FloorArea() const
+{
+    return length * width;
+}
+
+double VLocal::RoomSurface()
+{
+    surface = 2 * (length * width + width * height + length * height);
+    return surface;
+}
+
+double VLocal::RoomVolume()
+{
+    volume = length * width * height;
+    return volume;
+}
+
+double VLocal::AbsorptionArea(int band)
+{
+    if (octavets) {
+        const double v = RoomVolume();
+        const double ts = Ts(band);
+        return v > 0 && ts > 0 ? 0.16 * v / ts : 0;
+    }
+    const double s = RoomSurface();
+    return s > 0 && alfavalue > 0 ? alfavalue * s : 0;
+}
+
+double VLocal::ReverberationTime(int band)
+{
+    if (octavets)
+        return Ts(band);
+    const double v = RoomVolume();
+    const double s = RoomSurface();
+    return v > 0 && s > 0 && alfavalue > 0 ? 0.16 * v / (alfavalue * s) : 0;
+}
+
+double VLocal::ReverberantTerm(int band)
+{
+    const double a = AbsorptionArea(band);
+    const double term = a > 0 ? 10.0 * std::log10(4.0 / a) : 0;
+    reverberantterm.at(Band(band)) = term;
+    return term;
+}
+
+double VLocal::DirectTerm(RoomSource kind) const
+{
+    int n = scount;
+    int q = splacement;
+    double r = sdistance;
+    if (kind == RoomSource::Exhaust) {
+        n = ecount;
+        q = eplacement;
+        r = edistance;
+    } else if (kind == RoomSource::Other) {
+        n = ocount;
+        q = oplacement;
+        r = odistance;
+    }
+    // Only the nearest device counts for the direct field.
+    if (n == 0 || r < 0.2)
+        return NoLevel;
+    return 10.0 * Log10OrZero(q / (4 * std::numbers::pi * r * r * n));
+}
+
+RealSpectrum& VLocal::AttenuationOf(RoomSource kind)
+{
+    switch (kind) {
+    case RoomSource::Supply:
+        return supplyatt;
+    case RoomSource::Exhaust:
+        return exhaustatt;
+    case RoomSource::Other:
+        break;
+    }
+    return otheratt;
+}
+
+double VLocal::CalcRoomAttenuation(RoomSource kind, int band)
+{
+    const double value = AddLevels(ReverberantTerm(band), DirectTerm(kind));
+    AttenuationOf(kind).at(Band(band)) = value;
+    return value;
+}
+
+void VLocal::SetDefinedAttenuation(RoomSource kind, double value)
+{
+    AttenuationOf(kind).fill(-value);
+}
+
+// ---- Levels ----
+
+double VLocal::RoomLevel(int band)
+{
+    const std::size_t k = Band(band);
+    // All devices of a side count for the reverberant field: 10 lg N on top of
+    // the first device's level. A side or source with no count adds nothing.
+    auto side = [&](VDeviceList& devices, const RealSpectrum& att, int count) {
+        if (devices.empty() || count <= 0)
+            return NoLevel;
+        return devices.front()->LwAfter(band) + att.at(k) + 10.0 * std::log10(count);
+    };
+    supplylp.at(k) = side(supplyDevices_, supplyatt, scount);
+    exhaustlp[k] = side(exhaustDevices_, exhaustatt, ecount);
+    otherlp[k] = otherNoise_ && ocount > 0
+                     ? 10.0 * std::log10(ocount) + otherNoise_->SoundGeneration(band) + otheratt[k]
+                     : NoLevel;
+    totallp[k] = EnergySum({supplylp[k], exhaustlp[k], otherlp[k]});
+    return totallp[k];
+}
+
+void VLocal::ComputeLevels()
+{
+    for (int k = 0; k < BandCount; ++k)
+        RoomLevel(k);
+}
+
+int VLocal::TotalLevel()
+{
+    ComputeLevels();
+    currlp = RoundHalfEven(WeightedTotalReal(totallp));
+    return std::max(currlp, 0);
+}
+
+int VLocal::SupplyLevelTotal()
+{
+    ComputeLevels();
+    return RoundHalfEven(WeightedTotalReal(supplylp));
+}
+
+int VLocal::ExhaustLevelTotal()
+{
+    ComputeLevels();
+    return RoundHalfEven(WeightedTotalReal(exhaustlp));
+}
+
+int VLocal::OtherLevelTotal()
+{
+    ComputeLevels();
+    return RoundHalfEven(WeightedTotalReal(otherlp));
+}
+
+double VLocal::SupplyAndOtherTotal()
+{
+    ComputeLevels();
+    RealSpectrum sum{};
+    for (std::size_t k = 0; k < BandCount; ++k)
+        sum[k] = AddLevels(supplylp[k], otherlp[k]);
+    return WeightedTotalReal(sum);
+}
+
+double VLocal::ExhaustAndOtherTotal()
+{
+    ComputeLevels();
+    RealSpectrum sum{};
+    for (std::size_t k = 0; k < BandCount; ++k)
+        sum[k] = AddLevels(exhaustlp[k], otherlp[k]);
+    return WeightedTotalReal(sum);
+}
+
+// ---- Requirement ----
+
+double VLocal::AvailableLevel()
+{
+    if (reqlp <= 0)
+        return 0;
+    const double left = std::pow(10.0, reqlp / 10.0) - std::pow(10.0, OtherLevelTotal() / 10.0);
+    return left > 0 ? 10.0 * std::log10(left) : 0;
+}
+
+int VLocal::SupplyRequirement()
+{
+    // The supply side gets L - y and the exhaust side L - x, which together
+    // give L again.
+    const double x = benifitsupply;
+    const double y = x > 0 ? -10.0 * std::log10(1 - std::pow(10.0, -x / 10.0)) : 0;
+    return RoundHalfEven(AvailableLevel() - y);
+}
+
+int VLocal::ExhaustRequirement()
+{
+    return RoundHalfEven(AvailableLevel() - benifitsupply);
+}
+
+// ---- Devices ----
+
+double VLocal::DevicesLw(const VDeviceList& list, int band) const
+{
+    if (list.empty())
+        return 0;
+    double sum = 0;
+    for (const auto& device : list)
+        sum += std::pow(10.0, device->LwAfter(band) / 10.0);
+    return 10.0 * std::log10(sum);
+}
+
+double VLocal::SupplyDevicesLw(int band)
+{
+    supplydeviceslw.at(Band(band)) = DevicesLw(supplyDevices_, band);
+    return supplydeviceslw[Band(band)];
+}
+
+double VLocal::ExhaustDevicesLw(int band)
+{
+    exhaustdeviceslw.at(Band(band)) = DevicesLw(exhaustDevices_, band);
+    return exhaustdeviceslw[Band(band)];
+}
+
+namespace {
+double FlowSum(const VDeviceList& list)
+{
+    double sum = 0;
+    for (const auto& device : list)
+        sum += device->FlowShown();
+    return sum;
+}
+} // namespace
+
+int VLocal::SupplyFlow() const
+{
+    return RoundHalfEven(FlowSum(supplyDevices_));
+}
+
+int VLocal::ExhaustFlow() const
+{
+    return RoundHalfEven(FlowSum(exhaustDevices_));
+}
+
+double VLocal::AirChange(const VDeviceList& list)
+{
+    const double f = FlowSum(list);
+    const double v = RoomVolume();
+    if (f == 0 || v == 0)
+        return 0;
+    const QString unit = FlowUnitName();
+    if (unit == QLatin1String("m3/h") || unit == QStringLiteral("m\u00B3/h"))
+        return f / v;
+    if (unit == QLatin1String("cfm"))
+        return f * 1.7 / v;
+    // l/s, and any unit the program does not know (it converts as l/s).
+    return f / FlowUnitFactor(QStringLiteral("m\u00B3/h")) / v;
+}
+
+double VLocal::SupplyAirChange()
+{
+    return AirChange(supplyDevices_);
+}
+
+double VLocal::ExhaustAirChange()
+{
+    return AirChange(exhaustDevices_);
+}
+
+void VLocal::FillDevices(VDeviceList& list, const VLocalObj& device, int count)
+{
+    // The copies are made first: the device may be one of the list's own.
+    VDeviceList copies;
+    for (int i = 0; i < count; ++i)
+        copies.push_back(device.Clone());
+    list = std::move(copies);
+}
+
+void VLocal::SetSupplyDevices(const VLocalObj& device)
+{
+    FillDevices(supplyDevices_, device, scount);
+}
+
+void VLocal::SetExhaustDevices(const VLocalObj& device)
+{
+    FillDevices(exhaustDevices_, device, ecount);
+}
+
+std::unique_ptr<VLocalObj> VLocal::CreateDevice(const QString& classtype)
+{
+    static const QStringList roofTops{"VCircRoofTop", "VCircJetRoofTop"};
+    static const QStringList rectCirc{"VRectDiffusorCirc", "VRectDiffusorCircSide"};
+    static const QStringList circBox{"VCircDiffusorCircBox", "VCircDiffusorCircCyl"};
+    static const QStringList rectBox{"VRectDiffusorCircBox", "VGrillCircBoxSide", "VGrillCircBoxBack",
+                                     "VGrillCircBoxTop"};
+    static const QStringList lowImpulse{"VLowImpulsBoxCirc",    "VLowImpulsBulgeRect",   "VLowImpulsCirc",
+                                        "VLowImpulsCornerCirc", "VLowImpulsHalfCircTop", "VLowImpulsRect"};
+    static const QStringList generic{"VGenericDiffusor", "VGeneric"};
+
+    if (roofTops.contains(classtype))
+        return std::make_unique<VCircRoofTop>();
+    if (classtype == QLatin1String("VCircDiffusorCirc"))
+        return std::make_unique<VCircDiffusorCirc>();
+    if (rectCirc.contains(classtype))
+        return std::make_unique<VRectDiffusorCirc>();
+    if (circBox.contains(classtype))
+        return std::make_unique<VCircDiffusorCircBox>();
+    if (rectBox.contains(classtype))
+        return std::make_unique<VRectDiffusorCircBox>();
+    if (lowImpulse.contains(classtype))
+        return std::make_unique<VLowImpulsDiffusor>();
+    if (generic.contains(classtype))
+        return std::make_unique<VGenericDiffusor>();
+    if (classtype == QLatin1String("VGenericHood"))
+        return std::make_unique<VGenericHood>();
+    return nullptr;
+}
+
+// ---- XML ----
+
+void VLocal::WriteXml(QDomDocument& document, QDomElement& element)
+{
+    auto text = [&](const char* name, const QString& value) {
+        element.appendChild(AddXmlElement(document, QLatin1String(name), value));
+    };
+    auto real = [&](const char* name, double value) { text(name, FormatReal(value)); };
+    auto integer = [&](const char* name, int value) { text(name, QString::number(value)); };
+
+    real("benifitsupply", benifitsupply);
+    real("supplyatt", supplyatt[0]);
+    real("sdistance", sdistance);
+    integer("scount", scount);
+    integer("splacement", splacement);
+    real("exhaustatt", exhaustatt[0]);
+    real("edistance", edistance);
+    integer("ecount", ecount);
+    integer("eplacement", eplacement);
+    real("otheratt", otheratt[0]);
+    real("odistance", odistance);
+    integer("ocount", ocount);
+    integer("oplacement", oplacement);
+    text("roomname", roomname);
+    integer("reqlp", reqlp);
+    integer("currlp", currlp);
+
+    // For reports only.
+    integer("supplyflow", SupplyFlow());
+    integer("exhaustflow", ExhaustFlow());
+    text("supplyach", TwoDecimals(SupplyAirChange()));
+    text("exhaustach", TwoDecimals(ExhaustAirChange()));
+
+    real("width", width);
+    real("length", length);
+    real("height", height);
+
+    QDomElement other = AddXmlElement(document, QStringLiteral("othernoise"));
+    if (otherNoise_) {
+        QDomElement source = AddXmlElement(document, QStringLiteral("o_noise"));
+        otherNoise_->WriteXml(document, source);
+        other.appendChild(source);
+    }
+    element.appendChild(other);
+
+    QDomElement devices = AddXmlElement(document, QStringLiteral("devices"));
+    auto writeDevices = [&](const VDeviceList& list, const QString& name) {
+        for (const auto& device : list) {
+            QDomElement child = AddXmlElement(document, name);
+            device->WriteXml(document, child);
+            devices.appendChild(child);
+        }
+    };
+    writeDevices(supplyDevices_, QStringLiteral("s_device"));
+    writeDevices(exhaustDevices_, QStringLiteral("e_device"));
+    element.appendChild(devices);
+
+    text("octavets", octavets ? QStringLiteral("yes") : QStringLiteral("no"));
+    integer("attenuationtypeid", attenuationtypeid);
+    QDomElement ts = AddXmlElement(document, QStringLiteral("tsarray"));
+    WriteSpectrumXml(document, ts, tsarray);
+    element.appendChild(ts);
+    real("alfavalue", alfavalue);
+}
+
+void VLocal::ReadXml(const QDomElement& element)
+{
+    auto child = [&](const char* name) { return element.firstChildElement(QLatin1String(name)); };
+    auto text = [&](const char* name, QString& target) {
+        const QDomElement e = child(name);
+        if (!e.isNull())
+            target = e.text();
+    };
+    auto real = [&](const char* name, double& target) {
+        const QDomElement e = child(name);
+        if (!e.isNull())
+            target = ParseReal(e.text());
+    };
+    auto integer = [&](const char* name, int& target) {
+        const QDomElement e = child(name);
+        if (!e.isNull())
+            target = ParseInteger(e.text());
+    };
+
+    real("benifitsupply", benifitsupply);
+    real("supplyatt", supplyatt[0]);
+    real("sdistance", sdistance);
+    integer("scount", scount);
+    integer("splacement", splacement);
+    real("exhaustatt", exhaustatt[0]);
+    real("edistance", edistance);
+    integer("ecount", ecount);
+    integer("eplacement", eplacement);
+    real("otheratt", otheratt[0]);
+    real("odistance", odistance);
+    integer("ocount", ocount);
+    integer("oplacement", oplacement);
+    text("roomname", roomname);
+    integer("reqlp", reqlp);
+    integer("currlp", currlp);
+    real("width", width);
+    real("length", length);
+    real("height", height);
+    integer("attenuationtypeid", attenuationtypeid);
+
+    const QDomElement other = child("othernoise");
+    if (!other.isNull()) {
+        otherNoise_.reset();
+        // Every child makes a new source; the last one stays.
+        for (QDomElement e = other.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+            auto source = std::make_unique<VLocalObj>();
+            source->ReadXml(e);
+            otherNoise_ = std::move(source);
+        }
+    }
+
+    const QDomElement devices = child("devices");
+    if (!devices.isNull()) {
+        supplyDevices_.clear();
+        exhaustDevices_.clear();
+        for (QDomElement e = devices.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+            auto device = CreateDevice(e.firstChildElement(QStringLiteral("classtype")).text());
+            if (!device) {
+                ReportMessage(QStringLiteral("Error loading object"));
+                continue;
+            }
+            device->ReadXml(e);
+            (e.tagName() == QLatin1String("s_device") ? supplyDevices_ : exhaustDevices_)
+                .push_back(std::move(device));
+        }
+    }
+
+    const int version = LoadingFileVersion();
+    if (version > 14) {
+        octavets = child("octavets").text() == QLatin1String("yes");
+        integer("attenuationtypeid", attenuationtypeid);
+        const QDomElement ts = child("tsarray");
+        if (!ts.isNull())
+            ReadSpectrumXml(ts, tsarray);
+    }
+    if (version > 15)
+        real("alfavalue", alfavalue);
+}
+
+VLocal* CurrentRoom()
+{
+    VProject* project = CurrentProject();
+    if (!project)
+        return nullptr;
+    if (project->CalcMode == 2)
+        return project->Room.get();
+    if (project->CalcMode == 5)
+        return project->Surroundings.get();
+    return nullptr;
 }
 
 } // namespace zs

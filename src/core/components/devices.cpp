@@ -1,0 +1,654 @@
+#include "components/devices.h"
+
+#include "acoustics/languagetext.h"
+#include "acoustics/levels.h"
+#include "acoustics/textutil.h"
+#include "acoustics/xmlutil.h"
+#include "library/libraryfile.h"
+#include "project/project.h"
+#include "room/local.h"
+
+#include <cmath>
+#include <numbers>
+#include <optional>
+
+namespace zs {
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+
+template <typename T> std::unique_ptr<VLocalObj> CloneAs(const T& self)
+{
+    auto copy = std::make_unique<T>();
+    self.CopyTo(*copy);
+    return copy;
+}
+
+void AppendText(QDomDocument& document, QDomElement& element, const char* name, const QString& value)
+{
+    element.appendChild(AddXmlElement(document, QLatin1String(name), value));
+}
+
+QString YesNo(bool value)
+{
+    return value ? QStringLiteral("yes") : QStringLiteral("no");
+}
+
+// The child's text, or nothing when the element has no such child.
+std::optional<QString> ChildText(const QDomElement& element, const char* name)
+{
+    const QDomElement child = element.firstChildElement(QLatin1String(name));
+    if (child.isNull())
+        return std::nullopt;
+    return child.text();
+}
+
+void ReadInteger(const QDomElement& element, const char* name, int& target)
+{
+    if (const auto text = ChildText(element, name))
+        target = ParseInteger(*text);
+}
+
+void ReadHasData(const QDomElement& element, bool& target)
+{
+    if (const auto text = ChildText(element, "hasdata"))
+        target = *text == QLatin1String("yes");
+}
+
+// A connection size text as a whole number; 0 when it is none.
+int ConnectionNumber(const QString& text)
+{
+    try {
+        return ParseInteger(text);
+    } catch (const NumberConversionError&) {
+        return 0;
+    }
+}
+
+// Own products keep the flow as the user typed it, in the display unit.
+template <typename Device> void SetOwnProduct(Device& device, const VHashProduct& record)
+{
+    device.geometry = QStringLiteral("C");
+    device.airside = record.KeyPartA;
+    device.hkey = ProductKey(record);
+    device.modelname = record.ModelName;
+    device.productname = record.ProductName;
+    device.manufacturer = record.Manufacturer;
+    device.SetFlowShown(record.NominalFlow);
+    device.pressure = record.NominalPressure;
+    for (std::size_t k = 0; k < BandCount; ++k) {
+        device.attenuation[k] = RoundHalfEven(record.Attenuation[k]);
+        device.soundgeneration[k] = RoundHalfEven(record.SoundGeneration[k]);
+    }
+}
+
+} // namespace
+
+// ---- VLocalObj ----
+
+VLocalObj::VLocalObj()
+{
+    classtype = QStringLiteral("VLocalObj");
+}
+
+VLocalObj::~VLocalObj() = default;
+
+double VLocalObj::Velocity()
+{
+    return velocity;
+}
+
+void VLocalObj::Calculate() {}
+
+void VLocalObj::TakeInputFrom(VBaseComponent& other)
+{
+    VBaseComponent::TakeInputFrom(other);
+    PassInputToRoom();
+}
+
+void VLocalObj::TakeInputAt(int index)
+{
+    VProject* project = CurrentProject();
+    VBaseList* chain = project ? project->CurrentChain() : nullptr;
+    VBaseComponent* source = (chain && index >= 0) ? chain->At(index) : nullptr;
+    if (source)
+        VBaseComponent::TakeInputFrom(*source);
+    else
+        lwbefore.fill(0);
+    PassInputToRoom();
+}
+
+void VLocalObj::PassInputToRoom()
+{
+    const VProject* project = CurrentProject();
+    VLocal* room = CurrentRoom();
+    if (!project || !room)
+        return;
+    VDeviceList* devices = project->System == 1   ? &room->SupplyDevices()
+                           : project->System == 2 ? &room->ExhaustDevices()
+                                                  : nullptr;
+    if (!devices)
+        return;
+    for (const auto& device : *devices)
+        device->lwbefore = lwbefore;
+}
+
+void VLocalObj::CopyTo(VBaseComponent& target) const
+{
+    VBaseComponent::CopyTo(target);
+    auto* device = dynamic_cast<VLocalObj*>(&target);
+    if (!device)
+        return;
+    device->numofdevice = numofdevice;
+    device->dirfactor = dirfactor;
+    device->airside = airside;
+    device->product_ = product_ ? CopyProduct(*product_) : nullptr;
+    device->referencecurve_ = referencecurve_;
+    device->setting3curve_ = setting3curve_;
+}
+
+void VLocalObj::WriteXml(QDomDocument& document, QDomElement& element)
+{
+    VBaseComponent::WriteXml(document, element);
+    AppendText(document, element, "numofdevice", QString::number(numofdevice));
+    AppendText(document, element, "dirfactor", QString::number(dirfactor));
+}
+
+void VLocalObj::ReadXml(const QDomElement& element)
+{
+    VBaseComponent::ReadXml(element);
+    ReadInteger(element, "numofdevice", numofdevice);
+    ReadInteger(element, "dirfactor", dirfactor);
+}
+
+std::unique_ptr<VLocalObj> VLocalObj::Clone() const
+{
+    return CloneAs(*this);
+}
+
+const TCurve* VLocalObj::CurveByKey(int key) const
+{
+    if (!product_)
+        return nullptr;
+    const TCurve* found = nullptr;
+    for (const TCurve& curve : product_->Curves) {
+        const bool match = key == 1 ? (curve.CurveId == 1 || curve.CurveId == 20) : curve.CurveId == key;
+        if (match)
+            found = &curve;
+    }
+    return found;
+}
+
+void VLocalObj::KeepProduct(const VHashProduct& record)
+{
+    product_ = CopyProduct(record);
+    referencecurve_ = -1;
+    setting3curve_ = -1;
+}
+
+const TCurve* VLocalObj::CurveAt(int index) const
+{
+    if (!product_ || index < 0 || index >= static_cast<int>(product_->Curves.size()))
+        return nullptr;
+    return &product_->Curves[static_cast<std::size_t>(index)];
+}
+
+int VLocalObj::IndexOf(const TCurve* curve) const
+{
+    if (!product_ || !curve)
+        return -1;
+    return static_cast<int>(curve - product_->Curves.data());
+}
+
+// ---- VBaseDiffusor ----
+
+VBaseDiffusor::VBaseDiffusor()
+{
+    classtype = QStringLiteral("VBaseDiffusor");
+    modelname = LanguageText(1960);
+    label = LanguageText(1960);
+}
+
+int VBaseDiffusor::GroupCorrection(int productGroup)
+{
+    switch (productGroup) {
+    case 99:
+    case 101:
+    case 102:
+    case 103:
+    case 791:
+    case 2116:
+    case 2120:
+    case 2292:
+    case 2293:
+        return -4;
+    default:
+        return 0;
+    }
+}
+
+void VBaseDiffusor::SetProduct(const VHashProduct& record)
+{
+    VBaseComponent::SetProduct(record);
+    KeepProduct(record);
+    if (!record.ClassName.isEmpty())
+        classtype = record.ClassName;
+    curveformula = record.CurveKind;
+    geometry = QStringLiteral("C");
+    airside = record.KeyPartA;
+    idflowpattern = record.FlowPatternId;
+    setting3curve_ = IndexOf(CurveByKey(3));
+    const TCurve* first = FirstCurve();
+    referencecurve_ = IndexOf(first);
+    bandcorrection.fill(0);
+    if (first) {
+        const int correction = GroupCorrection(record.ProductGroup);
+        for (std::size_t k = 0; k < BandCount; ++k)
+            bandcorrection[k] = RoundHalfEven(first->BandCorrection[k] + correction);
+    }
+}
+
+const TCurve* VBaseDiffusor::FirstCurve() const
+{
+    const VHashProduct* p = Product();
+    return p && !p->Curves.empty() ? &p->Curves.front() : nullptr;
+}
+
+const TCurve* VBaseDiffusor::LastCurve() const
+{
+    const VHashProduct* p = Product();
+    return p && !p->Curves.empty() ? &p->Curves.back() : nullptr;
+}
+
+double VBaseDiffusor::DiffusorCurvePressure(const TCurve* curve) const
+{
+    return curve ? curve->PressureCoefficient * flow * flow : 0;
+}
+
+const TCurve* VBaseDiffusor::LowerCurve(double p) const
+{
+    const VHashProduct* product = Product();
+    if (!product || product->Curves.empty())
+        return nullptr;
+    const auto& curves = product->Curves;
+    if (curves.size() == 1)
+        return &curves.front();
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        if (DiffusorCurvePressure(&curves[i]) > p)
+            return i == 0 ? &curves[0] : &curves[i - 1];
+    }
+    return nullptr;
+}
+
+const TCurve* VBaseDiffusor::UpperCurve(double p) const
+{
+    const VHashProduct* product = Product();
+    if (!product || product->Curves.empty())
+        return nullptr;
+    const auto& curves = product->Curves;
+    if (curves.size() == 1)
+        return &curves.front();
+    for (const TCurve& curve : curves) {
+        if (DiffusorCurvePressure(&curve) > p)
+            return &curve;
+    }
+    return nullptr;
+}
+
+template <typename Level> double VBaseDiffusor::BracketedLevel(Level level) const
+{
+    const TCurve* lo = LowerCurve(pressure);
+    const TCurve* hi = UpperCurve(pressure);
+    if (!lo || !hi) {
+        // At or above the last curve's pressure nothing brackets the point: the
+        // last (most closed) curve stands for it.
+        lo = hi = LastCurve();
+        if (!lo)
+            return 0;
+    }
+    if (lo == hi)
+        return level(*lo);
+    const double pLo = CurvePressure(*lo, flow);
+    const double pHi = CurvePressure(*hi, flow);
+    const double lLo = level(*lo);
+    const double lHi = level(*hi);
+    if (pLo == pressure || pHi == pLo)
+        return lLo;
+    return lHi + (lHi - lLo) / (pHi - pLo) * (pressure - pHi);
+}
+
+double VBaseDiffusor::DiffusorBandLevel(int band) const
+{
+    return BracketedLevel([&](const TCurve& c) { return CurveBandLevel(c, band, curveformula, flow); });
+}
+
+double VBaseDiffusor::DiffusorTotalLevel() const
+{
+    return BracketedLevel([&](const TCurve& c) { return CurveTotalLevel(c, flow); });
+}
+
+void VBaseDiffusor::Calculate()
+{
+    if (FlowShown() <= 0 || !FirstCurve()) {
+        soundgeneration.fill(0);
+        return;
+    }
+    if (curveformula == 1) {
+        for (int k = 0; k < BandCount; ++k)
+            soundgeneration[static_cast<std::size_t>(k)] = RoundHalfEven(DiffusorBandLevel(k));
+        return;
+    }
+    const int total = RoundHalfEven(DiffusorTotalLevel());
+    for (std::size_t k = 0; k < BandCount; ++k)
+        soundgeneration[k] = bandcorrection[k] + total;
+}
+
+void VBaseDiffusor::CopyTo(VBaseComponent& target) const
+{
+    VLocalObj::CopyTo(target);
+    auto* device = dynamic_cast<VBaseDiffusor*>(&target);
+    if (!device)
+        return;
+    device->dim = dim;
+    device->idflowpattern = idflowpattern;
+    device->bandcorrection = bandcorrection;
+    device->curveformula = curveformula;
+}
+
+void VBaseDiffusor::WriteXml(QDomDocument& document, QDomElement& element)
+{
+    VLocalObj::WriteXml(document, element);
+    AppendText(document, element, "dim", QString::number(dim));
+    AppendText(document, element, "idflowpattern", QString::number(idflowpattern));
+}
+
+void VBaseDiffusor::ReadXml(const QDomElement& element)
+{
+    VLocalObj::ReadXml(element);
+    ReadInteger(element, "dim", dim);
+    ReadInteger(element, "idflowpattern", idflowpattern);
+}
+
+std::unique_ptr<VLocalObj> VBaseDiffusor::Clone() const
+{
+    return CloneAs(*this);
+}
+
+// ---- Diffuser classes ----
+
+VCircDiffusorCirc::VCircDiffusorCirc()
+{
+    classtype = QStringLiteral("VCircDiffusorCirc");
+}
+
+std::unique_ptr<VLocalObj> VCircDiffusorCirc::Clone() const
+{
+    return CloneAs(*this);
+}
+
+VRectDiffusorCirc::VRectDiffusorCirc()
+{
+    classtype = QStringLiteral("VRectDiffusorCirc");
+}
+
+std::unique_ptr<VLocalObj> VRectDiffusorCirc::Clone() const
+{
+    return CloneAs(*this);
+}
+
+VCircDiffusorCircBox::VCircDiffusorCircBox()
+{
+    classtype = QStringLiteral("VCircDiffusorCircBox");
+}
+
+std::unique_ptr<VLocalObj> VCircDiffusorCircBox::Clone() const
+{
+    return CloneAs(*this);
+}
+
+VRectDiffusorCircBox::VRectDiffusorCircBox()
+{
+    classtype = QStringLiteral("VRectDiffusorCircBox");
+}
+
+std::unique_ptr<VLocalObj> VRectDiffusorCircBox::Clone() const
+{
+    return CloneAs(*this);
+}
+
+VLowImpulsDiffusor::VLowImpulsDiffusor()
+{
+    classtype = QStringLiteral("VLowImpulsDiffusor");
+}
+
+std::unique_ptr<VLocalObj> VLowImpulsDiffusor::Clone() const
+{
+    return CloneAs(*this);
+}
+
+// ---- VGenericDiffusor ----
+
+VGenericDiffusor::VGenericDiffusor()
+{
+    classtype = QStringLiteral("VGenericDiffusor");
+    label = LanguageText(15440);
+}
+
+void VGenericDiffusor::Calculate() {}
+
+void VGenericDiffusor::SetProduct(const VHashProduct& record)
+{
+    KeepProduct(record);
+    SetOwnProduct(*this, record);
+}
+
+void VGenericDiffusor::CopyTo(VBaseComponent& target) const
+{
+    VBaseDiffusor::CopyTo(target);
+    if (auto* device = dynamic_cast<VGenericDiffusor*>(&target))
+        device->hasdata = hasdata;
+}
+
+void VGenericDiffusor::WriteXml(QDomDocument& document, QDomElement& element)
+{
+    VBaseDiffusor::WriteXml(document, element);
+    AppendText(document, element, "hasdata", YesNo(hasdata));
+}
+
+void VGenericDiffusor::ReadXml(const QDomElement& element)
+{
+    VBaseDiffusor::ReadXml(element);
+    ReadHasData(element, hasdata);
+}
+
+std::unique_ptr<VLocalObj> VGenericDiffusor::Clone() const
+{
+    return CloneAs(*this);
+}
+
+// ---- VBaseHood ----
+
+VBaseHood::VBaseHood()
+{
+    classtype = QStringLiteral("VBaseHood");
+    modelname = LanguageText(9900);
+    label = LanguageText(9900);
+}
+
+double VBaseHood::PressureDrop()
+{
+    if (flow > 0) {
+        const double v = Velocity();
+        pressure = v * v * 0.6 * ptal;
+    }
+    return pressure;
+}
+
+void VBaseHood::SetProduct(const VHashProduct& record)
+{
+    VBaseComponent::SetProduct(record);
+    KeepProduct(record);
+    connectiondim = ConnectionNumber(ConnectionText(record));
+    if (!record.ClassName.isEmpty())
+        classtype = record.ClassName;
+    geometry = QStringLiteral("C");
+    airside = record.KeyPartA;
+    const TCurve* reference = CurveByKey(1);
+    referencecurve_ = IndexOf(reference);
+    if (reference)
+        ptal = reference->PressureCoefficient;
+}
+
+double VBaseHood::OutletArea() const
+{
+    const double d = connectiondim / 1000.0;
+    return Pi / 4 * d * d;
+}
+
+void VBaseHood::HoodEndReflection()
+{
+    const VProject* project = CurrentProject();
+    const VLocal* surroundings = project ? project->Surroundings.get() : nullptr;
+    if (!surroundings) {
+        HoodEndReflection(2);
+        return;
+    }
+    HoodEndReflection(airdirection == 2 ? surroundings->eplacement : surroundings->splacement);
+}
+
+void VBaseHood::HoodEndReflection(double q)
+{
+    const double area = OutletArea();
+    if (area <= 0 || q <= 0) {
+        attenuation.fill(0);
+        return;
+    }
+    for (std::size_t k = 0; k < BandCount; ++k) {
+        const double x = std::sqrt(area) / 343.0 * 4 * Pi * BandFrequencies[k];
+        attenuation[k] = 10 * std::log10((4 * Pi / q) / (x * x) + 1);
+    }
+}
+
+void VBaseHood::CopyTo(VBaseComponent& target) const
+{
+    VLocalObj::CopyTo(target);
+    auto* hood = dynamic_cast<VBaseHood*>(&target);
+    if (!hood)
+        return;
+    hood->connectiondim = connectiondim;
+    hood->ptal = ptal;
+}
+
+void VBaseHood::WriteXml(QDomDocument& document, QDomElement& element)
+{
+    VLocalObj::WriteXml(document, element);
+    AppendText(document, element, "connectiondim", QString::number(connectiondim));
+    AppendText(document, element, "ptal", FormatReal(ptal));
+}
+
+void VBaseHood::ReadXml(const QDomElement& element)
+{
+    VLocalObj::ReadXml(element);
+    ReadInteger(element, "connectiondim", connectiondim);
+    if (const auto text = ChildText(element, "ptal"))
+        ptal = ParseReal(*text);
+}
+
+std::unique_ptr<VLocalObj> VBaseHood::Clone() const
+{
+    return CloneAs(*this);
+}
+
+// ---- VCircRoofTop ----
+
+VCircRoofTop::VCircRoofTop()
+{
+    classtype = QStringLiteral("VCircRoofTop");
+}
+
+double VCircRoofTop::Velocity()
+{
+    const double area = OutletArea();
+    if (flow <= 0 || area <= 0)
+        return 0;
+    return flow / area / 1000.0;
+}
+
+void VCircRoofTop::Calculate()
+{
+    const double v = Velocity();
+    if (v <= 0)
+        return;
+    const double area = OutletArea();
+    const TCurve* reference = ReferenceCurve();
+    for (std::size_t k = 0; k < BandCount; ++k) {
+        const double a = reference ? reference->BandIntercept[k] : 0;
+        const double b = reference ? reference->BandSlope[k] : 0;
+        soundgeneration[k] = RoundHalfEven(std::log10(v) * b + a + 10 * std::log10(area));
+    }
+}
+
+std::unique_ptr<VLocalObj> VCircRoofTop::Clone() const
+{
+    return CloneAs(*this);
+}
+
+// ---- VGenericHood ----
+
+VGenericHood::VGenericHood()
+{
+    classtype = QStringLiteral("VGenericHood");
+    label = LanguageText(15440);
+}
+
+double VGenericHood::PressureDrop()
+{
+    return pressure;
+}
+
+void VGenericHood::Calculate() {}
+
+void VGenericHood::SetProduct(const VHashProduct& record)
+{
+    KeepProduct(record);
+    SetOwnProduct(*this, record);
+}
+
+void VGenericHood::CopyTo(VBaseComponent& target) const
+{
+    VBaseHood::CopyTo(target);
+    if (auto* hood = dynamic_cast<VGenericHood*>(&target))
+        hood->hasdata = hasdata;
+}
+
+void VGenericHood::WriteXml(QDomDocument& document, QDomElement& element)
+{
+    VBaseHood::WriteXml(document, element);
+    AppendText(document, element, "hasdata", YesNo(hasdata));
+}
+
+void VGenericHood::ReadXml(const QDomElement& element)
+{
+    VBaseHood::ReadXml(element);
+    ReadHasData(element, hasdata);
+}
+
+std::unique_ptr<VLocalObj> VGenericHood::Clone() const
+{
+    return CloneAs(*this);
+}
+
+// ---- VDummyLocal ----
+
+VDummyLocal::VDummyLocal()
+{
+    classtype = QStringLiteral("VDummyLocal");
+}
+
+bool IsRoomMarker(const VBaseComponent& component)
+{
+    return dynamic_cast<const VDummyLocal*>(&component) != nullptr;
+}
+
+} // namespace zs

@@ -1,0 +1,229 @@
+#pragma once
+
+#include "components/basecomponent.h"
+#include "library/product.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace zs {
+
+// A device that stands in a room: a diffuser, valve, grille or hood, or the
+// room's other-noise source. The room keeps its own count, placement and
+// distance of the devices; the ones stored here travel with the device only.
+class VLocalObj : public VBaseComponent
+{
+public:
+    VLocalObj();
+    ~VLocalObj() override;
+
+    // A stored velocity; devices with a geometry compute theirs.
+    double Velocity() override;
+    // Plain devices (the other-noise source) generate what they were given.
+    void Calculate() override;
+
+    // Besides taking its own input, a device hands its Lw before to every device
+    // of the current room's list of the current system. The flow is never taken.
+    void TakeInputFrom(VBaseComponent& other) override;
+    void TakeInputAt(int index) override;
+    void CopyTo(VBaseComponent& target) const override;
+    void WriteXml(QDomDocument& document, QDomElement& element) override;
+    void ReadXml(const QDomElement& element) override;
+
+    // A new device of the same class holding a copy of this one.
+    virtual std::unique_ptr<VLocalObj> Clone() const;
+
+    // The product the device was made from (a copy it owns); nullptr when none.
+    const VHashProduct* Product() const { return product_.get(); }
+    // Key 1: the last curve whose id is 1 or 20 (fully open); any other key: the
+    // last curve with that id. nullptr when there is none.
+    const TCurve* CurveByKey(int key) const;
+    // Diffusers: the first curve; hoods: the fully open curve.
+    const TCurve* ReferenceCurve() const { return CurveAt(referencecurve_); }
+    // Diffusers: the last curve of setting 3.
+    const TCurve* Setting3Curve() const { return CurveAt(setting3curve_); }
+
+    int numofdevice = 1;
+    int dirfactor = 2;
+    int airside = 0; // 1 supply, 2 exhaust, 3 user-defined product
+
+protected:
+    // Keeps a copy of the record; the curve references are cleared.
+    void KeepProduct(const VHashProduct& record);
+    const TCurve* CurveAt(int index) const;
+    int IndexOf(const TCurve* curve) const;
+
+    int referencecurve_ = -1;
+    int setting3curve_ = -1;
+
+private:
+    void PassInputToRoom();
+
+    std::unique_ptr<VHashProduct> product_;
+};
+
+// Diffusers, valves, grilles and low-impulse devices: flow noise from the
+// product's measured curves at the device's flow and pressure drop.
+class VBaseDiffusor : public VLocalObj
+{
+public:
+    VBaseDiffusor();
+
+    bool IsRoomDevice() const override { return true; }
+    void Calculate() override;
+    void CopyTo(VBaseComponent& target) const override;
+    void WriteXml(QDomDocument& document, QDomElement& element) override;
+    void ReadXml(const QDomElement& element) override;
+    void SetProduct(const VHashProduct& record) override;
+    std::unique_ptr<VLocalObj> Clone() const override;
+
+    // Curves are listed from the most open setting to the most closed one, so
+    // their pressure rises along the list. nullptr without curves.
+    const TCurve* FirstCurve() const;
+    const TCurve* LastCurve() const;
+    // k q^2 at the device's flow (l/s), without the curve's factor f; 0 for no curve.
+    double DiffusorCurvePressure(const TCurve* curve) const;
+    // The curves around the pressure P: with one curve that curve, else the
+    // first curve above P and the one before it (the first one again when P is
+    // below every curve); nullptr when no curve lies above P.
+    const TCurve* LowerCurve(double p) const;
+    const TCurve* UpperCurve(double p) const;
+    // Levels at the device's pressure drop, interpolated between the bracketing
+    // curves. A pressure at or above the last curve takes the last curve; 0
+    // without curves.
+    double DiffusorBandLevel(int band) const;
+    double DiffusorTotalLevel() const;
+
+    // -4 dB for the product groups whose measured corrections are too high.
+    static int GroupCorrection(int productGroup);
+
+    int dim = 0;
+    int idflowpattern = 0;
+    WholeSpectrum bandcorrection{};
+    int curveformula = 0;
+
+private:
+    template <typename Level> double BracketedLevel(Level level) const;
+};
+
+class VCircDiffusorCirc : public VBaseDiffusor
+{
+public:
+    VCircDiffusorCirc();
+    std::unique_ptr<VLocalObj> Clone() const override;
+};
+
+class VRectDiffusorCirc : public VBaseDiffusor
+{
+public:
+    VRectDiffusorCirc();
+    std::unique_ptr<VLocalObj> Clone() const override;
+};
+
+class VCircDiffusorCircBox : public VBaseDiffusor
+{
+public:
+    VCircDiffusorCircBox();
+    std::unique_ptr<VLocalObj> Clone() const override;
+};
+
+class VRectDiffusorCircBox : public VBaseDiffusor
+{
+public:
+    VRectDiffusorCircBox();
+    std::unique_ptr<VLocalObj> Clone() const override;
+};
+
+class VLowImpulsDiffusor : public VBaseDiffusor
+{
+public:
+    VLowImpulsDiffusor();
+    std::unique_ptr<VLocalObj> Clone() const override;
+};
+
+// A device the user defined with typed flow, pressure and spectra.
+class VGenericDiffusor : public VBaseDiffusor
+{
+public:
+    VGenericDiffusor();
+
+    void Calculate() override;
+    void CopyTo(VBaseComponent& target) const override;
+    void WriteXml(QDomDocument& document, QDomElement& element) override;
+    void ReadXml(const QDomElement& element) override;
+    void SetProduct(const VHashProduct& record) override;
+    std::unique_ptr<VLocalObj> Clone() const override;
+
+    bool hasdata = false;
+};
+
+// Roof and wall hoods toward the surroundings.
+class VBaseHood : public VLocalObj
+{
+public:
+    VBaseHood();
+
+    bool IsRoomDevice() const override { return true; }
+    // v^2 * 0.6 * ptal for a positive flow; the stored value otherwise.
+    double PressureDrop() override;
+    void CopyTo(VBaseComponent& target) const override;
+    void WriteXml(QDomDocument& document, QDomElement& element) override;
+    void ReadXml(const QDomElement& element) override;
+    void SetProduct(const VHashProduct& record) override;
+    std::unique_ptr<VLocalObj> Clone() const override;
+
+    // Outlet area pi/4 D^2, m^2.
+    double OutletArea() const;
+    // End reflection of the outlet into the free field with the placement of the
+    // current surroundings (supply placement for air direction 1, exhaust
+    // placement for 2), stored as the attenuation.
+    void HoodEndReflection();
+    // The same with a given directivity factor Q.
+    void HoodEndReflection(double q);
+
+    int connectiondim = 0;
+    double ptal = 0;
+};
+
+class VCircRoofTop : public VBaseHood
+{
+public:
+    VCircRoofTop();
+
+    double Velocity() override;
+    void Calculate() override;
+    std::unique_ptr<VLocalObj> Clone() const override;
+};
+
+// A hood the user defined with typed flow, pressure and spectra.
+class VGenericHood : public VBaseHood
+{
+public:
+    VGenericHood();
+
+    double PressureDrop() override;
+    void Calculate() override;
+    void CopyTo(VBaseComponent& target) const override;
+    void WriteXml(QDomDocument& document, QDomElement& element) override;
+    void ReadXml(const QDomElement& element) override;
+    void SetProduct(const VHashProduct& record) override;
+    std::unique_ptr<VLocalObj> Clone() const override;
+
+    bool hasdata = false;
+};
+
+// The room (or the surroundings) as the last element of a chain.
+class VDummyLocal : public VBaseComponent
+{
+public:
+    VDummyLocal();
+
+    double Velocity() override { return 0; }
+    void Calculate() override {}
+};
+
+// The room marker of a chain.
+bool IsRoomMarker(const VBaseComponent& component);
+
+} // namespace zs
