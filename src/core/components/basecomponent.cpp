@@ -332,9 +332,11 @@ double VBaseComponent::TotalGeneration()
 
 double VBaseComponent::TotalLwAfter()
 {
+    // Totals what LwAfter returns: a fan gives its level without storing it.
+    RealSpectrum after{};
     for (int k = 0; k < BandCount; ++k)
-        LwAfter(k);
-    sumlwafter = RoundHalfEven(WeightedTotalReal(lwafter));
+        after[static_cast<std::size_t>(k)] = LwAfter(k);
+    sumlwafter = RoundHalfEven(WeightedTotalReal(after));
     return sumlwafter;
 }
 
