@@ -1,0 +1,403 @@
+#include "project/projectfile.h"
+
+#include "acoustics/textutil.h"
+#include "acoustics/xmlutil.h"
+#include "acoustics/messagesink.h"
+#include "components/basecomponent.h"
+#include "project/project.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace zs {
+
+ProjectFileError::ProjectFileError(const QString& message) : std::runtime_error(message.toStdString()) {}
+
+namespace {
+
+const QString FileFormatVersion = QStringLiteral("1.9");
+
+QString FlagText(bool value)
+{
+    return value ? QStringLiteral("yes") : QStringLiteral("no");
+}
+
+bool FlagValue(const QDomElement& e)
+{
+    return e.text() == QLatin1String("yes");
+}
+
+struct Writer
+{
+    QDomDocument& doc;
+
+    QDomElement add(QDomElement& parent, const QString& name, const QString& text = {})
+    {
+        QDomElement e = AddXmlElement(doc, name, text);
+        parent.appendChild(e);
+        return e;
+    }
+    QDomElement addUnprinted(QDomElement& parent, const QString& name)
+    {
+        QDomElement e = add(parent, name);
+        e.setAttribute(QStringLiteral("print"), QStringLiteral("no"));
+        return e;
+    }
+    void spectrum(QDomElement& parent, const QString& name, const WholeSpectrum& bands)
+    {
+        QDomElement e = add(parent, name);
+        WriteSpectrumXml(doc, e, bands);
+    }
+    void list(QDomElement& root, const QString& listName, const QString& itemName, VBaseList& list)
+    {
+        QDomElement e = add(root, listName);
+        for (const auto& component : list) {
+            QDomElement item = add(e, itemName);
+            component->WriteXml(doc, item);
+        }
+    }
+};
+
+void WriteProject(Writer& w, QDomElement& root, VProject& p)
+{
+    QDomElement project = w.add(root, QStringLiteral("project"));
+    QDomElement data = w.addUnprinted(project, QStringLiteral("data"));
+    w.add(data, QStringLiteral("projectname"), p.ProjectName);
+    w.add(data, QStringLiteral("langstr"), p.MarketCode);
+    w.add(data, QStringLiteral("constructionnr"), p.ConstructionNr);
+    w.add(data, QStringLiteral("projectby"), p.MadeBy);
+    w.add(data, QStringLiteral("projectfirm"), p.Firm);
+    w.add(data, QStringLiteral("projectphone"), p.Phone);
+    w.add(data, QStringLiteral("projectemail"), p.Email);
+    w.add(data, QStringLiteral("projectnote"), p.Note);
+
+    w.add(project, QStringLiteral("filename"), p.FileName);
+    w.add(project, QStringLiteral("projectname"), p.ProjectName);
+    w.add(project, QStringLiteral("projectdate"), p.ProjectDate);
+    w.spectrum(project, QStringLiteral("reqattenuation"), p.AttenuationReq);
+    w.spectrum(project, QStringLiteral("reqsoundgeneration"), p.GenerationReq);
+    w.spectrum(project, QStringLiteral("lwbefore"), p.LwBefore);
+    w.add(project, QStringLiteral("sumlwbefore"), FormatReal(p.SumLwBefore))
+        .setAttribute(QStringLiteral("Unit"), p.SumLwBeforeUnit);
+    w.add(project, QStringLiteral("nrbefore"), QString::number(p.NrBefore))
+        .setAttribute(QStringLiteral("Unit"), p.NrUnit);
+    w.add(project, QStringLiteral("nrafter"), QString::number(p.NrAfter))
+        .setAttribute(QStringLiteral("Unit"), p.NrUnit);
+    w.add(project, QStringLiteral("maxpressure"), FormatReal(p.MaxPressure));
+    w.add(project, QStringLiteral("maxflow"), FormatReal(p.AirFlow));
+    w.add(project, QStringLiteral("currentdim1"), QString::number(p.ConnectionDim));
+    w.add(project, QStringLiteral("currentdim2"), QString::number(p.Height));
+    w.add(project, QStringLiteral("calcmode"), QString::number(p.CalcMode));
+    w.add(project, QStringLiteral("currlwunit"), p.NoiseUnit());
+    w.add(project, QStringLiteral("lwreqinfreq"), FlagText(p.ReqPerBand));
+    w.add(project, QStringLiteral("system"), QString::number(p.System));
+    w.add(project, QStringLiteral("systemTypeEx"), QString::number(p.SystemTypeEx));
+    w.add(project, QStringLiteral("settingsshown"), FlagText(p.SettingsShown));
+    w.add(project, QStringLiteral("pafactor"), FormatReal(p.PaFactor));
+
+    QDomElement customer = w.addUnprinted(project, QStringLiteral("customer"));
+    const VCustomer& c = *p.Customer;
+    w.add(customer, QStringLiteral("name"), c.name);
+    w.add(customer, QStringLiteral("department"), c.department);
+    w.add(customer, QStringLiteral("address"), c.address);
+    w.add(customer, QStringLiteral("city"), c.city);
+    w.add(customer, QStringLiteral("attention"), c.attention);
+    w.add(customer, QStringLiteral("phone"), c.phone);
+    w.add(customer, QStringLiteral("fax"), c.fax);
+    w.add(customer, QStringLiteral("email"), c.email);
+
+    QDomElement local = w.addUnprinted(project, QStringLiteral("local"));
+    p.Room->WriteXml(w.doc, local);
+    QDomElement surrounding = w.addUnprinted(project, QStringLiteral("surrounding"));
+    p.Surroundings->WriteXml(w.doc, surrounding);
+}
+
+// Reads a child by name when it is there.
+struct Reader
+{
+    const QDomElement& parent;
+
+    QDomElement child(const char* name) const { return parent.firstChildElement(QLatin1String(name)); }
+    void text(const char* name, QString& target) const
+    {
+        const QDomElement e = child(name);
+        if (!e.isNull())
+            target = e.text();
+    }
+    void real(const char* name, double& target) const
+    {
+        const QDomElement e = child(name);
+        if (!e.isNull())
+            target = ParseReal(e.text());
+    }
+    void integer(const char* name, int& target) const
+    {
+        const QDomElement e = child(name);
+        if (!e.isNull())
+            target = ParseInteger(e.text());
+    }
+    void flag(const char* name, bool& target) const
+    {
+        const QDomElement e = child(name);
+        if (!e.isNull())
+            target = FlagValue(e);
+    }
+    void spectrum(const char* name, WholeSpectrum& target) const
+    {
+        const QDomElement e = child(name);
+        if (!e.isNull())
+            ReadSpectrumXml(e, target);
+    }
+};
+
+void ReadProject(const QDomElement& project, VProject& p)
+{
+    const Reader r{project};
+    // The descriptive data is the first child, whatever its name.
+    const QDomElement dataElement = project.firstChildElement();
+    const Reader data{dataElement};
+    data.text("projectname", p.ProjectName);
+    data.text("constructionnr", p.ConstructionNr);
+    data.text("projectby", p.MadeBy);
+    data.text("projectfirm", p.Firm);
+    data.text("projectphone", p.Phone);
+    data.text("projectemail", p.Email);
+    data.text("projectnote", p.Note);
+
+    r.text("projectdate", p.ProjectDate);
+    r.spectrum("reqattenuation", p.AttenuationReq);
+    r.spectrum("reqsoundgeneration", p.GenerationReq);
+    r.spectrum("lwbefore", p.LwBefore);
+    r.real("sumlwbefore", p.SumLwBefore);
+    const QDomElement sum = r.child("sumlwbefore");
+    if (!sum.isNull() && sum.attributes().count() > 0)
+        p.SumLwBeforeUnit = sum.attributes().item(0).nodeValue();
+    r.integer("nrbefore", p.NrBefore);
+    const QDomElement nr = r.child("nrbefore");
+    if (!nr.isNull() && nr.attributes().count() > 0)
+        p.NrUnit = nr.attributes().item(0).nodeValue();
+    r.integer("nrafter", p.NrAfter);
+    r.real("maxpressure", p.MaxPressure);
+    r.real("maxflow", p.AirFlow);
+    r.integer("currentdim1", p.ConnectionDim);
+    r.integer("currentdim2", p.Height);
+    r.integer("calcmode", p.CalcMode);
+    QString unit = p.NoiseUnit();
+    r.text("currlwunit", unit);
+    p.SetNoiseUnit(unit);
+    p.ReqPerBand = false;
+    r.flag("lwreqinfreq", p.ReqPerBand);
+    r.integer("system", p.System);
+    r.integer("systemTypeEx", p.SystemTypeEx);
+    r.flag("settingsshown", p.SettingsShown);
+    p.PaFactor = 1.0;
+    r.real("pafactor", p.PaFactor);
+}
+
+void ReadCustomer(const QDomElement& element, VCustomer& c)
+{
+    const Reader r{element};
+    r.text("name", c.name);
+    r.text("department", c.department);
+    r.text("address", c.address);
+    r.text("city", c.city);
+    r.text("attention", c.attention);
+    r.text("phone", c.phone);
+    r.text("fax", c.fax);
+    r.text("email", c.email);
+}
+
+void ReadList(const QDomElement& root, const char* name, VBaseList& list)
+{
+    const QDomElement listElement = root.firstChildElement(QLatin1String(name));
+    for (QDomElement item = listElement.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
+        const QString className = item.firstChildElement().text();
+        std::unique_ptr<VBaseComponent> component = CreateComponent(className, item);
+        if (!component) {
+            ReportMessage(QStringLiteral("Error loading object"));
+            continue;
+        }
+        component->ReadXml(item);
+        list.Append(std::move(component));
+    }
+}
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ProjectFileError(QStringLiteral("%1: cannot open: %2").arg(path, file.errorString()));
+    return file.readAll();
+}
+
+QDomDocument Parse(const QByteArray& bytes, const QString& path)
+{
+    QDomDocument doc;
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (!doc.setContent(bytes, &message, &line, &column))
+        throw ProjectFileError(
+            QStringLiteral("%1: not a project file (XML error at line %2, column %3: %4)").arg(path).arg(line).arg(column).arg(message));
+    return doc;
+}
+
+// The file version times ten; 0 when the file has none.
+int VersionOf(const QDomDocument& doc, QString* text = nullptr)
+{
+    const QString version = doc.documentElement().firstChildElement(QStringLiteral("version")).text().trimmed();
+    if (text)
+        *text = version;
+    if (version.isEmpty())
+        return 0;
+    ScopedDecimalSeparator point(QLatin1Char('.'));
+    try {
+        return static_cast<int>(std::lround(ParseReal(version) * 10));
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+void SaveBytes(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw ProjectFileError(QStringLiteral("%1: cannot save: %2").arg(path, file.errorString()));
+}
+
+} // namespace
+
+QByteArray ProjectDocument(VProject& project)
+{
+    ScopedCurrentProject current(project);
+    ScopedLoadingFileVersion newest(19);
+    QDomDocument doc;
+    doc.appendChild(doc.createProcessingInstruction(QStringLiteral("xml"),
+                                                    QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
+    Writer w{doc};
+    QDomElement root = doc.createElement(QStringLiteral("zentrasound"));
+    doc.appendChild(root);
+    w.add(root, QStringLiteral("version"), FileFormatVersion);
+    w.add(root, QStringLiteral("appname"), QStringLiteral("Zentrasound ") + project.ProgramVersion);
+    WriteProject(w, root, project);
+    w.list(root, QStringLiteral("silencercomp"), QStringLiteral("silencers"), project.SilencerList);
+    w.list(root, QStringLiteral("supplycomp"), QStringLiteral("s_component"), project.SupplyChain);
+    w.list(root, QStringLiteral("exhaustcomp"), QStringLiteral("e_component"), project.ExhaustChain);
+    w.list(root, QStringLiteral("inletcomp"), QStringLiteral("e_component"), project.InletChain);
+    w.list(root, QStringLiteral("outletcomp"), QStringLiteral("s_component"), project.OutletChain);
+    return doc.toByteArray(2);
+}
+
+void WriteProjectFile(VProject& project, const QString& path)
+{
+    const QString previousName = project.FileName;
+    project.FileName = path;
+    try {
+        SaveBytes(path, ProjectDocument(project));
+    } catch (...) {
+        project.FileName = previousName;
+        throw;
+    }
+    project.Changed = false;
+}
+
+bool ConvertOldProjectFile(const QString& path)
+{
+    const QByteArray bytes = ReadBytes(path);
+    const QDomDocument doc = Parse(bytes, path);
+    QString versionText;
+    const int version = VersionOf(doc, &versionText);
+    if (version == 0 || version >= 17)
+        return false;
+    const QDomElement local =
+        doc.documentElement().firstChildElement(QStringLiteral("project")).firstChildElement(QStringLiteral("local"));
+    int type = 0;
+    const QDomElement oldType = local.firstChildElement(QStringLiteral("attenuationtype"));
+    const QDomElement newType = local.firstChildElement(QStringLiteral("attenuationtypeid"));
+    bool ok = false;
+    if (!oldType.isNull()) {
+        const int value = oldType.text().trimmed().toInt(&ok);
+        type = ok ? value : 0;
+    }
+    if (!newType.isNull()) {
+        const int value = newType.text().trimmed().toInt(&ok);
+        type = ok ? value : 0;
+    }
+    if (type != 6)
+        return false;
+
+    // The version as the shortest decimal text, as written in the file's own
+    // form, e.g. "1.6".
+    const QString shortVersion = QString::number(version / 10.0, 'g', 15);
+    QString text = QString::fromUtf8(bytes);
+    const std::pair<QString, QString> replacements[] = {
+        {QStringLiteral("<version>") + shortVersion + QStringLiteral("</version>"), QStringLiteral("<version>1.9</version>")},
+        {QStringLiteral("<calcmode>2</calcmode>"), QStringLiteral("<calcmode>5</calcmode>")},
+        {QStringLiteral("<local"), QStringLiteral("<surrounding")},
+        {QStringLiteral("</local"), QStringLiteral("</surrounding")},
+        {QStringLiteral("VGenericDiffusor"), QStringLiteral("VGenericHood")},
+        {QStringLiteral("supplycomp"), QStringLiteral("outletcomp")},
+        {QStringLiteral("exhaustcomp"), QStringLiteral("inletcomp")},
+        {QStringLiteral("lwpressureside"), QStringLiteral("lwpressuresidesurrounding")},
+        {QStringLiteral("lwsuctionside"), QStringLiteral("lwsuctionsidesurrounding")},
+    };
+    for (const auto& [from, to] : replacements)
+        text.replace(from, to, Qt::CaseInsensitive);
+
+    // Keep the user's original beside the converted file.
+    const QString backup = path + QStringLiteral(".bak");
+    QFile::remove(backup);
+    SaveBytes(backup, bytes);
+    SaveBytes(path, text.toUtf8());
+    return true;
+}
+
+std::unique_ptr<VProject> LoadProjectFile(const QString& path)
+{
+    ConvertOldProjectFile(path);
+    ScopedDecimalSeparator point(QLatin1Char('.'));
+    const QDomDocument doc = Parse(ReadBytes(path), path);
+    const int version = VersionOf(doc);
+    if (version == 0)
+        throw ProjectFileError(QStringLiteral("%1: not a project file (it has no version)").arg(path));
+
+    auto project = std::make_unique<VProject>();
+    ScopedCurrentProject current(*project);
+    ScopedLoadingFileVersion loading(version);
+    const QDomElement root = doc.documentElement();
+    try {
+        const QDomElement projectElement = root.firstChildElement(QStringLiteral("project"));
+        ReadProject(projectElement, *project);
+        const QDomElement local = projectElement.firstChildElement(QStringLiteral("local"));
+        if (!local.isNull())
+            project->Room->ReadXml(local);
+        if (version > 17) {
+            const QDomElement surrounding = projectElement.firstChildElement(QStringLiteral("surrounding"));
+            if (!surrounding.isNull())
+                project->Surroundings->ReadXml(surrounding);
+        }
+        const QDomElement customer = projectElement.firstChildElement(QStringLiteral("customer"));
+        if (!customer.isNull())
+            ReadCustomer(customer, *project->Customer);
+
+        ReadList(root, "silencercomp", project->SilencerList);
+        ReadList(root, "supplycomp", project->SupplyChain);
+        ReadList(root, "exhaustcomp", project->ExhaustChain);
+        if (version > 17) {
+            ReadList(root, "inletcomp", project->InletChain);
+            ReadList(root, "outletcomp", project->OutletChain);
+        }
+    } catch (const ProjectFileError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw ProjectFileError(QStringLiteral("%1: damaged project file: %2").arg(path, QString::fromUtf8(e.what())));
+    }
+    project->FileName = path;
+    return project;
+}
+
+} // namespace zs

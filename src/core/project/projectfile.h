@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDomElement>
+#include <QString>
+
+#include <memory>
+#include <stdexcept>
+
+namespace zs {
+
+class VProject;
+class VBaseComponent;
+
+// A project file that cannot be read or written; what() says why.
+class ProjectFileError : public std::runtime_error
+{
+public:
+    explicit ProjectFileError(const QString& message);
+    QString text() const { return QString::fromUtf8(what()); }
+};
+
+// Writes the project as a ".zs4" document (format version 1.9). The file is
+// replaced only when the whole document has been written; the previous file
+// stays intact on failure, which throws ProjectFileError. Clears the changed flag.
+void WriteProjectFile(VProject& project, const QString& path);
+
+// The whole document text that WriteProjectFile saves.
+QByteArray ProjectDocument(VProject& project);
+
+// Reads a project file into a fresh project (current while it loads). Files of
+// format versions before 1.7 whose room is an outdoor one are converted first
+// (ConvertOldProjectFile). Throws ProjectFileError when the file cannot be read,
+// is not XML or has no version; an unknown component class is reported through
+// the message sink ("Error loading object") and skipped.
+std::unique_ptr<VProject> LoadProjectFile(const QString& path);
+
+// Converts an old outdoor-room file to a surroundings calculation in place.
+// The original is kept beside it as path + ".bak". Returns true when the file
+// was converted.
+bool ConvertOldProjectFile(const QString& path);
+
+// The component a file's element describes, by its class name; nullptr for an
+// unknown class. The component has not read the element yet.
+std::unique_ptr<VBaseComponent> CreateComponent(const QString& className, const QDomElement& element);
+
+} // namespace zs

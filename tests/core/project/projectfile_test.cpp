@@ -1,0 +1,333 @@
+#include "acoustics/messagesink.h"
+#include "acoustics/textutil.h"
+#include "components/box.h"
+#include "components/circsilencer.h"
+#include "components/dampers.h"
+#include "components/devices.h"
+#include "components/ductparts.h"
+#include "components/fan.h"
+#include "components/tees.h"
+#include "project/project.h"
+#include "project/projectfile.h"
+#include "project/settings.h"
+
+#include "testutil.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace zs;
+
+namespace {
+
+struct ProjectFileTest : ::testing::Test
+{
+    test::TempFolder folder;
+    ScopedSettingsFolder settings{folder.root()};
+};
+
+// Gives a component values of its own so that a key read into the wrong
+// place shows up.
+template <class T>
+T* Add(VBaseList& list, int seed)
+{
+    auto component = std::make_unique<T>();
+    component->label = QStringLiteral("item %1").arg(seed);
+    component->flow = 100.25 + seed;
+    component->length1 = 500 + seed;
+    component->airdirection = seed % 2 + 1;
+    for (int k = 0; k < BandCount; ++k) {
+        component->attenuation[k] = seed + k + 0.5;
+        component->soundgeneration[k] = 30 + seed + k;
+        component->lwbefore[k] = 70.125 - k;
+        component->reqlwafter[k] = 40 + k;
+    }
+    return static_cast<T*>(list.Append(std::move(component)));
+}
+
+// A project with every class the file can hold, both rooms and all lists.
+void Fill(VProject& p)
+{
+    p.ProjectName = QStringLiteral("Office block \u00e4");
+    p.ConstructionNr = QStringLiteral("C-17");
+    p.MadeBy = QStringLiteral("AE");
+    p.Firm = QStringLiteral("Firm");
+    p.Phone = QStringLiteral("123");
+    p.Email = QStringLiteral("a@b.c");
+    p.Note = QStringLiteral("note <with> & markup");
+    p.ProjectDate = QStringLiteral("12.12.2026");
+    p.AttenuationReq = {1, 2, 3, 4, 5, 6, 7, 8};
+    p.GenerationReq = {30, 31, 32, 33, 34, 35, 36, 37};
+    p.LwBefore = {70, 71, 72, 73, 74, 75, 76, 77};
+    p.SumLwBefore = 81.5;
+    p.SumLwBeforeUnit = QStringLiteral("dB(A)");
+    p.NrBefore = 44;
+    p.NrAfter = 33;
+    p.NrUnit = QStringLiteral("NR");
+    p.MaxPressure = 75.5;
+    p.AirFlow = 333.3;
+    p.ConnectionDim = 315;
+    p.Height = 400;
+    p.CalcMode = 2;
+    p.SetNoiseUnit(QStringLiteral("NR"));
+    p.ReqPerBand = true;
+    p.System = 2;
+    p.SystemTypeEx = 3;
+    p.SettingsShown = true;
+    p.PaFactor = 1.3;
+    p.Customer->name = QStringLiteral("Client");
+    p.Customer->attention = QStringLiteral("Mr X");
+    p.Customer->email = QStringLiteral("x@client");
+    p.Room->roomname = QStringLiteral("Meeting room");
+    p.Room->length = 7.5;
+    p.Room->reqlp = 30;
+    p.Surroundings->roomname = QStringLiteral("Roof");
+
+    int seed = 0;
+    Add<VCircSilencer>(p.SilencerList, ++seed);
+    Add<VRectCircSilencer>(p.SilencerList, ++seed)->Width = 600;
+    Add<VCircBendSilencer>(p.SilencerList, ++seed);
+    Add<VRectLowBuildSilencer>(p.SilencerList, ++seed);
+
+    VBaseList& s = p.SupplyChain;
+    Add<VFanObject>(s, ++seed);
+    Add<VCircSilencer>(s, ++seed)->InnerDIM = 250;
+    Add<VCircStraight>(s, ++seed)->d1 = 250;
+    Add<VCircBend>(s, ++seed)->d1 = 250;
+    Add<VRectStraight>(s, ++seed);
+    Add<VRectBend>(s, ++seed);
+    Add<VTee>(s, ++seed)->dim1 = 315;
+    Add<VXTee>(s, ++seed);
+    Add<VRectTee>(s, ++seed);
+    Add<VRectXTee>(s, ++seed);
+    Add<VCircDamper>(s, ++seed);
+    Add<VRectDamper>(s, ++seed)->width = 400;
+    VBox* box = Add<VBox>(s, ++seed);
+    box->width = 800;
+    box->height = 600;
+    box->length = 1000;
+    box->baffle = true;
+    box->bafflewidth = 500;
+    box->baffleheight = 400;
+    Add<VGeneric>(s, ++seed);
+    Add<VCircDiffusorCirc>(s, ++seed);
+    Add<VRectDiffusorCirc>(s, ++seed);
+    Add<VCircDiffusorCircBox>(s, ++seed);
+    Add<VRectDiffusorCircBox>(s, ++seed)->classtype = QStringLiteral("VGrillCircBoxTop");
+    Add<VLowImpulsDiffusor>(s, ++seed)->classtype = QStringLiteral("VLowImpulsBulgeRect");
+    Add<VGenericDiffusor>(s, ++seed);
+    Add<VDummyLocal>(s, ++seed);
+
+    Add<VFanObject>(p.ExhaustChain, ++seed);
+    Add<VCircStraight>(p.ExhaustChain, ++seed);
+    Add<VDummyLocal>(p.ExhaustChain, ++seed);
+    Add<VCircRoofTop>(p.OutletChain, ++seed)->classtype = QStringLiteral("VCircJetRoofTop");
+    Add<VGenericHood>(p.InletChain, ++seed);
+}
+
+QString DocumentText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+void WriteText(const QString& path, const QString& text)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toUtf8());
+}
+
+} // namespace
+
+TEST_F(ProjectFileTest, SavingAndLoadingKeepsEveryValueReadBack)
+{
+    VProject project;
+    Fill(project);
+    project.Changed = true;
+    const QString path = folder.path("office.zs4");
+    WriteProjectFile(project, path);
+    EXPECT_FALSE(project.Changed);
+
+    auto loaded = LoadProjectFile(path);
+    EXPECT_EQ(loaded->FileName, path);
+    EXPECT_EQ(loaded->ProjectName, project.ProjectName);
+    EXPECT_EQ(loaded->Note, project.Note);
+    EXPECT_EQ(loaded->LwBefore, project.LwBefore);
+    EXPECT_EQ(loaded->AirFlow, 333.3);
+    EXPECT_EQ(loaded->NoiseUnit(), QStringLiteral("NR"));
+    EXPECT_EQ(loaded->PaFactor, 1.3);
+    EXPECT_EQ(loaded->SumLwBeforeUnit, QStringLiteral("dB(A)"));
+    EXPECT_EQ(loaded->NrUnit, QStringLiteral("NR"));
+    EXPECT_EQ(loaded->Customer->attention, QStringLiteral("Mr X"));
+    EXPECT_EQ(loaded->Room->roomname, QStringLiteral("Meeting room"));
+    EXPECT_EQ(loaded->Surroundings->roomname, QStringLiteral("Roof"));
+    ASSERT_EQ(loaded->SupplyChain.Count(), project.SupplyChain.Count());
+    EXPECT_EQ(loaded->SilencerList.Count(), 4);
+    EXPECT_EQ(loaded->OutletChain.Count(), 1);
+    EXPECT_EQ(loaded->InletChain.Count(), 1);
+    // Aliases load as their classes and keep the class name they carry.
+    EXPECT_NE(dynamic_cast<VRectDiffusorCircBox*>(loaded->SupplyChain.At(17)), nullptr);
+    EXPECT_EQ(loaded->SupplyChain.At(17)->classtype, QStringLiteral("VGrillCircBoxTop"));
+    EXPECT_NE(dynamic_cast<VCircRoofTop*>(loaded->OutletChain.At(0)), nullptr);
+    EXPECT_EQ(loaded->OutletChain.At(0)->classtype, QStringLiteral("VCircJetRoofTop"));
+    EXPECT_NE(dynamic_cast<VRectLowBuildSilencer*>(loaded->SilencerList.At(3)), nullptr);
+
+    // Written again, the document is the same, key for key.
+    EXPECT_EQ(QString::fromUtf8(ProjectDocument(*loaded)), QString::fromUtf8(ProjectDocument(project)));
+}
+
+TEST_F(ProjectFileTest, EitherDecimalSeparatorLoads)
+{
+    VProject project;
+    Fill(project);
+    const QString path = folder.path("comma.zs4");
+    {
+        ScopedDecimalSeparator comma(QLatin1Char(','));
+        WriteProjectFile(project, path);
+    }
+    EXPECT_TRUE(DocumentText(path).contains(QStringLiteral("<maxflow>333,3</maxflow>")));
+    auto loaded = LoadProjectFile(path);
+    EXPECT_EQ(loaded->AirFlow, 333.3);
+    EXPECT_EQ(loaded->SupplyChain.At(0)->flow, project.SupplyChain.At(0)->flow);
+    // The separator is back as it was.
+    EXPECT_EQ(CurrentDecimalSeparator(), QLocale().decimalPoint().at(0));
+}
+
+TEST_F(ProjectFileTest, VersionsBeforeOnePointEightHaveNoSurroundings)
+{
+    VProject project;
+    Fill(project);
+    const QString path = folder.path("v.zs4");
+    WriteProjectFile(project, path);
+    const QString text = DocumentText(path);
+    for (const auto& [version, expectSurroundings] : {std::pair{"1.7", false}, std::pair{"1.8", true}}) {
+        SCOPED_TRACE(version);
+        WriteText(path, QString(text).replace(QStringLiteral("<version>1.9</version>"),
+                                              QStringLiteral("<version>%1</version>").arg(version)));
+        auto loaded = LoadProjectFile(path);
+        EXPECT_EQ(loaded->Surroundings->roomname.isEmpty(), !expectSurroundings);
+        EXPECT_EQ(loaded->OutletChain.Count(), expectSurroundings ? 1 : 0);
+        EXPECT_EQ(loaded->InletChain.Count(), expectSurroundings ? 1 : 0);
+        EXPECT_EQ(loaded->SupplyChain.Count(), project.SupplyChain.Count());
+        EXPECT_FALSE(QFile::exists(path + QStringLiteral(".bak")));
+    }
+}
+
+TEST_F(ProjectFileTest, MissingOptionalValuesTakeTheirDefaults)
+{
+    VProject project;
+    project.PaFactor = 2;
+    project.SystemTypeEx = 4;
+    project.ReqPerBand = true;
+    project.LwBefore = {70, 71, 72, 73, 74, 75, 76, 77};
+    const QString path = folder.path("old.zs4");
+    WriteProjectFile(project, path);
+    QString text = DocumentText(path);
+    for (const char* name : {"pafactor", "systemTypeEx", "lwreqinfreq"})
+        text.remove(QRegularExpression(QStringLiteral("<%1>[^<]*</%1>").arg(QLatin1String(name))));
+    // A spectrum with more bands than there are keeps the first eight.
+    ASSERT_TRUE(text.contains(QStringLiteral("<Freq8000>77</Freq8000>")));
+    text.replace(QStringLiteral("<Freq8000>77</Freq8000>"), QStringLiteral("<Freq8000>77</Freq8000><Freq16000>99</Freq16000>"));
+    WriteText(path, text);
+    auto loaded = LoadProjectFile(path);
+    EXPECT_EQ(loaded->PaFactor, 1.0);
+    EXPECT_EQ(loaded->SystemTypeEx, 1);
+    EXPECT_FALSE(loaded->ReqPerBand);
+    EXPECT_EQ(loaded->LwBefore, project.LwBefore);
+}
+
+TEST_F(ProjectFileTest, UnknownClassesAreReportedAndSkipped)
+{
+    VProject project;
+    Add<VCircStraight>(project.SupplyChain, 1);
+    Add<VCircBend>(project.SupplyChain, 2);
+    const QString path = folder.path("unknown.zs4");
+    WriteProjectFile(project, path);
+    WriteText(path, DocumentText(path).replace(QStringLiteral("<classtype>VCircStraight</classtype>"),
+                                               QStringLiteral("<classtype>VTeleporter</classtype>")));
+    CapturedMessages messages;
+    auto loaded = LoadProjectFile(path);
+    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Error loading object")});
+    ASSERT_EQ(loaded->SupplyChain.Count(), 1);
+    EXPECT_EQ(loaded->SupplyChain.At(0)->classtype, QStringLiteral("VCircBend"));
+}
+
+TEST_F(ProjectFileTest, AnOldOutdoorRoomBecomesASurroundingsCalculation)
+{
+    const QString path = folder.path("outdoor.zs4");
+    const QString original = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<zentrasound><version>1.6</version><appname>Zentrasound 3.1</appname>"
+        "<project><data print=\"no\"><projectname>Roof</projectname></data><calcmode>2</calcmode>"
+        "<Local print=\"no\"><roomname>Yard</roomname><attenuationtype>2</attenuationtype><attenuationtypeid>6</attenuationtypeid></Local>"
+        "</project><supplycomp><s_component><classtype>VGenericDiffusor</classtype><label>intake grille</label>"
+        "</s_component></supplycomp><exhaustcomp><e_component><classtype>VFanObject</classtype>"
+        "<lwpressureside><Freq63>80</Freq63></lwpressureside></e_component></exhaustcomp></zentrasound>");
+    WriteText(path, original);
+    WriteText(path, QString(original).replace(QStringLiteral("Local"), QStringLiteral("local")));
+    const QString before = DocumentText(path);
+
+    auto loaded = LoadProjectFile(path);
+    EXPECT_EQ(DocumentText(path + QStringLiteral(".bak")), before);
+    const QString converted = DocumentText(path);
+    EXPECT_TRUE(converted.contains(QStringLiteral("<version>1.9</version>")));
+    EXPECT_TRUE(converted.contains(QStringLiteral("<calcmode>5</calcmode>")));
+    EXPECT_TRUE(converted.contains(QStringLiteral("lwpressuresidesurrounding")));
+    EXPECT_EQ(loaded->CalcMode, 5);
+    EXPECT_EQ(loaded->Surroundings->roomname, QStringLiteral("Yard"));
+    EXPECT_TRUE(loaded->Room->roomname.isEmpty());
+    ASSERT_EQ(loaded->OutletChain.Count(), 1);
+    EXPECT_EQ(loaded->OutletChain.At(0)->classtype, QStringLiteral("VGenericHood"));
+    ASSERT_EQ(loaded->InletChain.Count(), 1);
+    EXPECT_EQ(loaded->SupplyChain.Count(), 0);
+
+    // Loading the converted file again changes nothing more.
+    LoadProjectFile(path);
+    EXPECT_EQ(DocumentText(path), converted);
+}
+
+TEST_F(ProjectFileTest, BadFilesFailClearlyAndChangeNothing)
+{
+    VProject project;
+    Fill(project);
+    const QString good = folder.path("good.zs4");
+    WriteProjectFile(project, good);
+    const QString goodText = DocumentText(good);
+
+    const struct
+    {
+        const char* name;
+        QString text;
+        const char* expected;
+    } cases[] = {
+        {"not XML", QStringLiteral("this is no project"), "not a project file (XML error"},
+        {"truncated", goodText.left(goodText.size() / 2), "not a project file (XML error"},
+        {"no version", QString(goodText).replace(QStringLiteral("<version>1.9</version>"), QString()),
+         "has no version"},
+        {"bad number", QString(goodText).replace(QStringLiteral("<calcmode>2</calcmode>"),
+                                                  QStringLiteral("<calcmode>two</calcmode>")),
+         "damaged project file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.path("bad.zs4");
+        WriteText(path, c.text);
+        try {
+            LoadProjectFile(path);
+            ADD_FAILURE() << "loaded";
+        } catch (const ProjectFileError& e) {
+            EXPECT_TRUE(e.text().contains(path)) << e.what();
+            EXPECT_TRUE(e.text().contains(QLatin1String(c.expected))) << e.what();
+        }
+        EXPECT_EQ(DocumentText(path), c.text);
+    }
+    EXPECT_THROW(LoadProjectFile(folder.path("none.zs4")), ProjectFileError);
+
+    // A save that cannot be written leaves the old file and the project's name alone.
+    project.FileName = good;
+    EXPECT_THROW(WriteProjectFile(project, folder.path("missing/folder/x.zs4")), ProjectFileError);
+    EXPECT_EQ(project.FileName, good);
+    EXPECT_EQ(DocumentText(good), goodText);
+}
