@@ -37,6 +37,7 @@ private:
 
 int RunLibraryCommand(Arguments& args, const QString& sub);
 int RunSilencerCommand(Arguments& args);
+int RunProjectCommand(Arguments& args, const QString& sub);
 
 void PrintJson(const QJsonObject& object);
 void PrintError(const QString& message);

@@ -30,6 +30,11 @@ const char* const UsageText =
     "      diameter in mm (a measured product's own by default), L the length in mm of the\n"
     "      sized families (a measured product has its own), Lw before in whole dB per band\n"
     "\n"
+    "Projects (.zs4):\n"
+    "  project show FILE.zs4 [--recalc] [--data DIR]  the project, its lists and rooms as JSON;\n"
+    "      --recalc first carries every chain from its start into its room\n"
+    "  project recalc FILE.zs4 -o OUT.zs4 [--data DIR] write the recalculated project\n"
+    "\n"
     "JSON goes to standard output, messages to standard error. Exit codes: 0 success,\n"
     "1 bad input or a failed operation, 2 wrong usage.\n";
 
@@ -105,6 +110,8 @@ int Run(QStringList args)
     Arguments rest(args);
     if (command == QLatin1String("library"))
         return RunLibraryCommand(rest, sub);
+    if (command == QLatin1String("project"))
+        return RunProjectCommand(rest, sub);
     throw UsageError(QStringLiteral("unknown command \"%1\"").arg(command).toStdString());
 }
 

@@ -1,0 +1,126 @@
+#include "clitest.h"
+
+#include "components/ductparts.h"
+#include "components/devices.h"
+#include "components/fan.h"
+#include "project/project.h"
+#include "project/projectfile.h"
+#include "project/settings.h"
+#include "room/local.h"
+
+#include "testutil.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+using namespace zs;
+
+namespace {
+
+// A room with a fan, a duct and a diffuser on the supply side.
+struct ProjectCli : ::testing::Test
+{
+    test::TempFolder folder;
+    ScopedSettingsFolder settings{folder.root()};
+    QString path = folder.path("room.zs4");
+
+    void SetUp() override
+    {
+        VProject p;
+        ScopedCurrentProject current(p);
+        p.ProjectName = QStringLiteral("Room test");
+        p.CalcMode = 2;
+        auto fan = std::make_unique<VFanObject>();
+        fan->airdirection = 1;
+        fan->Spectrum(FanSpectrum::PressureSideRoom).fill(75);
+        p.SupplyChain.Append(std::move(fan));
+        auto duct = std::make_unique<VCircStraight>();
+        duct->attenuation.fill(5);
+        p.SupplyChain.Append(std::move(duct));
+        auto diffuser = std::make_unique<VGenericDiffusor>();
+        diffuser->attenuation.fill(10);
+        p.SupplyChain.Append(std::move(diffuser));
+        p.SupplyChain.Append(std::make_unique<VDummyLocal>());
+        p.Room->scount = 1;
+        VGenericDiffusor device;
+        p.Room->SetSupplyDevices(device);
+        WriteProjectFile(p, path);
+    }
+
+    QJsonObject Show(const QStringList& extra = {})
+    {
+        const auto r = test::RunCli(QStringList{"project", "show", path} + extra);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        return QJsonDocument::fromJson(r.out).object();
+    }
+};
+
+} // namespace
+
+TEST_F(ProjectCli, ShowPrintsTheProjectItsListsAndRooms)
+{
+    const QJsonObject shown = Show();
+    EXPECT_EQ(shown["project"].toObject()["projectname"].toString(), QStringLiteral("Room test"));
+    EXPECT_EQ(shown["project"].toObject()["calcmode"].toInt(), 2);
+    const QJsonArray supply = shown["supplycomp"].toArray();
+    ASSERT_EQ(supply.size(), 4);
+    EXPECT_EQ(supply[0].toObject()["classtype"].toString(), QStringLiteral("VFanObject"));
+    EXPECT_EQ(supply[1].toObject()["attenuation"].toArray()[0].toDouble(), 5);
+    // Without recalculation the duct holds the input it was saved with.
+    EXPECT_EQ(supply[1].toObject()["lwbefore"].toArray()[0].toDouble(), 0);
+    const QJsonObject room = shown["local"].toObject();
+    for (const char* key : {"lp", "lpsupply", "lpexhaust", "lpother"})
+        EXPECT_EQ(room[key].toArray().size(), 8) << key;
+    EXPECT_TRUE(room.contains("TotalLevel"));
+    EXPECT_TRUE(shown.contains("surrounding"));
+}
+
+TEST_F(ProjectCli, RecalcCarriesTheChainIntoTheRoom)
+{
+    const QJsonObject shown = Show({"--recalc"});
+    const QJsonArray supply = shown["supplycomp"].toArray();
+    EXPECT_NEAR(supply[1].toObject()["lwbefore"].toArray()[3].toDouble(), 75, 1e-9);
+    EXPECT_NEAR(supply[2].toObject()["lwbefore"].toArray()[3].toDouble(), 70, 1e-9);
+    EXPECT_NEAR(supply[2].toObject()["lwafter"].toArray()[3].toDouble(), 60, 1e-9);
+    const QJsonObject room = shown["local"].toObject();
+    EXPECT_GT(room["TotalLevel"].toInt(), 0);
+    EXPECT_GT(room["lpsupply"].toArray()[3].toDouble(), 0);
+    // The stored attenuation of the room is the computed one.
+    EXPECT_NE(room["supplyatt"].toArray()[3].toDouble(), 0);
+
+    const QString out = folder.path("out.zs4");
+    const auto r = test::RunCli({"project", "recalc", path, "-o", out});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    auto loaded = LoadProjectFile(out);
+    EXPECT_NEAR(loaded->SupplyChain.At(2)->lwbefore[3], 70, 1e-9);
+}
+
+TEST_F(ProjectCli, BadInputFailsClearly)
+{
+    folder.write("broken.zs4", "<zentrasound><version>1.9</version><project>");
+    folder.write("empty.zs4", "<zentrasound><project/></zentrasound>");
+    const struct
+    {
+        QStringList args;
+        int exitCode;
+        const char* expected;
+    } cases[] = {
+        {{"project", "show", folder.path("broken.zs4")}, 1, "XML error"},
+        {{"project", "show", folder.path("empty.zs4")}, 1, "has no version"},
+        {{"project", "show", folder.path("none.zs4")}, 1, "cannot open"},
+        {{"project", "show", path, "--data", folder.path("nodata")}, 1, "Silencer.dlb"},
+        {{"project", "recalc", path}, 2, "needs -o"},
+        {{"project", "recalc", path, "-o", folder.path("no/such/dir.zs4")}, 1, "cannot save"},
+        {{"project", "open", path}, 2, "project takes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const auto r = test::RunCli(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.expected))) << r.err.toStdString();
+    }
+}
