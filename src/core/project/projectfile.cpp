@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QXmlStreamReader>
 
 #include <cmath>
 
@@ -262,6 +263,25 @@ int VersionOf(const QDomDocument& doc, QString* text = nullptr)
     }
 }
 
+// The version of a document read from the root's "version" element, times
+// ten; 0 when it cannot be told this way.
+int VersionText(const QByteArray& bytes)
+{
+    QXmlStreamReader reader(bytes);
+    if (!reader.readNextStartElement())
+        return 0;
+    while (reader.readNextStartElement()) {
+        if (reader.name() != QLatin1String("version")) {
+            reader.skipCurrentElement();
+            continue;
+        }
+        bool ok = false;
+        const double version = reader.readElementText().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        return ok ? static_cast<int>(std::lround(version * 10)) : 0;
+    }
+    return 0;
+}
+
 void SaveBytes(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
@@ -308,6 +328,11 @@ void WriteProjectFile(VProject& project, const QString& path)
 bool ConvertOldProjectFile(const QString& path)
 {
     const QByteArray bytes = ReadBytes(path);
+    // Current files need no conversion; their version is found without
+    // building the whole document.
+    const int quickVersion = VersionText(bytes);
+    if (quickVersion >= 17)
+        return false;
     const QDomDocument doc = Parse(bytes, path);
     QString versionText;
     const int version = VersionOf(doc, &versionText);
