@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <optional>
 
@@ -57,14 +58,37 @@ std::unique_ptr<tStringHash> LoadStore(int capacity, const QString& fileName)
     return store;
 }
 
-// Loads the file when it exists; otherwise writes the empty store to it.
-std::unique_ptr<tStringHash> LoadOrCreateStore(int capacity, const QString& fileName)
+// A user store lives in the data folder when the program may write there;
+// an installed program's data folder is read-only, and then it lives in the
+// user's own data folder.
+QString UserStoreFile(const char* name)
 {
+    const QFileInfo data(StoresDataFolder());
+    if (!data.isDir() || data.isWritable())
+        return DataFile(name);
+    const QString folder = UserDataFolder();
+    QDir().mkpath(folder);
+    return QDir(folder).filePath(QLatin1String(name));
+}
+
+// Loads the user's file when it exists, else the one the data folder holds;
+// with neither, writes the empty store to the user's file.
+std::unique_ptr<tStringHash> LoadOrCreateUserStore(int capacity, const char* name)
+{
+    const QString fileName = UserStoreFile(name);
     if (QFileInfo::exists(fileName))
         return LoadStore(capacity, fileName);
+    if (QFileInfo::exists(DataFile(name)))
+        return LoadStore(capacity, DataFile(name));
     auto store = std::make_unique<tStringHash>(capacity);
     WriteLibrary(*store, fileName);
     return store;
+}
+
+QString& UserDataFolderOverride()
+{
+    static QString folder;
+    return folder;
 }
 
 void AddStandardLengths(QStringList& list, const VHashProduct& product)
@@ -140,6 +164,19 @@ const SilencerAvailability& Availability()
     return Stores().availability;
 }
 
+QString UserDataFolder()
+{
+    const QString& folder = UserDataFolderOverride();
+    if (!folder.isEmpty())
+        return folder;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Zentrasound");
+}
+
+void SetUserDataFolder(const QString& folder)
+{
+    UserDataFolderOverride() = folder;
+}
+
 QString StoresDataFolder()
 {
     const auto& folder = Stores().dataFolder;
@@ -159,7 +196,7 @@ void CreateStartupStores(bool planora, const QString& dataFolder)
     s.damper = LoadStore(DamperCapacity, DataFile(DamperFileName));
     s.hood = LoadStore(HoodCapacity, DataFile(HoodFileName));
     s.work = std::make_unique<tStringHash>(WorkCapacity);
-    s.fan = LoadOrCreateStore(FanCapacity, DataFile(FanFileName));
+    s.fan = LoadOrCreateUserStore(FanCapacity, FanFileName);
 }
 
 void CreateTextLists()
@@ -237,9 +274,9 @@ void EnsureUserStores()
 {
     ProcessStores& s = Stores();
     if (!s.own)
-        s.own = LoadOrCreateStore(OwnCapacity, DataFile(OwnFileName));
+        s.own = LoadOrCreateUserStore(OwnCapacity, OwnFileName);
     if (!s.generic)
-        s.generic = LoadOrCreateStore(GenericCapacity, DataFile(GenericFileName));
+        s.generic = LoadOrCreateUserStore(GenericCapacity, GenericFileName);
 }
 
 void SaveAndFreeStores()
@@ -250,7 +287,7 @@ void SaveAndFreeStores()
         if (!store)
             return;
         try {
-            WriteLibrary(*store, DataFile(name));
+            WriteLibrary(*store, UserStoreFile(name));
         } catch (const LibraryError& e) {
             if (!failure)
                 failure = e;

@@ -82,6 +82,12 @@ const SilencerAvailability& Availability();
 void CreateStartupStores(bool planora, const QString& dataFolder = DefaultDataFolder());
 // The folder CreateStartupStores was given; DefaultDataFolder() before that.
 QString StoresDataFolder();
+// Where the user's own stores (fans, own devices, generic sources) live when
+// the data folder cannot be written: the user's data folder, "Zentrasound"
+// below the platform's per-user data location. SetUserDataFolder replaces it
+// (tests); an empty text restores the default.
+QString UserDataFolder();
+void SetUserDataFolder(const QString& folder);
 
 // CircSilencerLengths seeded with 300 ... 1500, the four other lists empty.
 void CreateTextLists();

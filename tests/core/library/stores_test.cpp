@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <initializer_list>
 
@@ -278,6 +280,24 @@ TEST_F(StoresTest, SaveAndFreeWritesOwnAndGenericWhenCreated)
     SaveAndFreeStores();
     EXPECT_EQ(RecordsIn(OwnFileName), 1);
     EXPECT_EQ(RecordsIn(GenericFileName), 0);
+}
+
+TEST_F(StoresTest, AReadOnlyDataFolderKeepsTheUserStoresInTheUsersFolder)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "a read-only folder is writable for root";
+    WriteStartupFiles();
+    test::TempFolder user;
+    SetUserDataFolder(user.root());
+    ASSERT_TRUE(QFile::setPermissions(folder.root(), QFile::ReadOwner | QFile::ExeOwner));
+    CreateStartupStores(false, Data());
+    EnsureUserStores();
+    EXPECT_TRUE(QFileInfo::exists(user.path(FanFileName)));
+    EXPECT_TRUE(QFileInfo::exists(user.path(OwnFileName)));
+    EXPECT_FALSE(QFileInfo::exists(folder.path(FanFileName)));
+    SaveAndFreeStores();
+    QFile::setPermissions(folder.root(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    SetUserDataFolder(QString());
 }
 
 TEST_F(StoresTest, AFailedSaveKeepsTheStores)
