@@ -271,9 +271,10 @@ void VBaseSilencer::CopySilencerTo(VBaseSilencer& target) const
     if (record_) {
         target.AssignProduct(record_.get());
         // The assignment sets the project's flow and, for products with the
-        // length option, lengthens the silencer; a copy keeps what it copied.
+        // length option, lengthens the silencer; a copy keeps what it copied
+        // (through SetLength, so that lengths derived from it follow).
         target.flow = flow;
-        target.length1 = length1;
+        target.SetLength(length1);
     }
 }
 

@@ -199,6 +199,11 @@ void CreateStartupStores(bool planora, const QString& dataFolder)
     s.fan = LoadOrCreateUserStore(FanCapacity, FanFileName);
 }
 
+void LoadSilencerStore(const QString& fileName)
+{
+    Stores().silencer = LoadStore(SilencerCapacity, fileName);
+}
+
 void CreateTextLists()
 {
     ProcessStores& s = Stores();

@@ -80,6 +80,10 @@ const SilencerAvailability& Availability();
 // SaveAndFreeStores. A missing or bad start-up file throws LibraryError; the
 // stores loaded before it stay.
 void CreateStartupStores(bool planora, const QString& dataFolder = DefaultDataFolder());
+// Loads the silencer store alone from a library file, replacing the one there
+// was (for the command-line tool, which needs no other store). A missing or bad
+// file throws LibraryError and keeps the previous store.
+void LoadSilencerStore(const QString& fileName);
 // The folder CreateStartupStores was given; DefaultDataFolder() before that.
 QString StoresDataFolder();
 // Where the user's own stores (fans, own devices, generic sources) live when
