@@ -37,6 +37,8 @@ private:
 
 int RunLibraryCommand(Arguments& args, const QString& sub);
 int RunSilencerCommand(Arguments& args);
+int RunArrangementsCommand(Arguments& args);
+int RunComponentCommand(Arguments& args);
 int RunProjectCommand(Arguments& args, const QString& sub);
 
 void PrintJson(const QJsonObject& object);

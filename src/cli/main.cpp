@@ -25,10 +25,28 @@ const char* const UsageText =
     "Silencers:\n"
     "  silencer --product KEY [--flow Q] [--diameter D] [--length L] [--lwbefore a,b,c,d,e,f,g,h]\n"
     "           [--unit dB(A)|dB(C)|NR|NC] [--mode N] [--system 1|2] [--data DIR]\n"
-    "      one circular silencer of DIR/Silencer.dlb computed as the selection does: KEY is a\n"
+    "      one silencer of DIR/Silencer.dlb computed as the selection does: KEY is a\n"
     "      product key or a unique product number, Q the flow in l/s, D the connection\n"
     "      diameter in mm (a measured product's own by default), L the length in mm of the\n"
     "      sized families (a measured product has its own), Lw before in whole dB per band\n"
+    "      Rectangular silencers (straight, offset, bend, sized family) take, instead of D:\n"
+    "           --width W --height H [--length L] [--length2 L2] (bends need both legs)\n"
+    "           --arrangement CODE | --baffles N [--thickness T]   the baffles\n"
+    "           [--pafactor F] [--round-inlet] (inlet coefficient 0.25 instead of 0.85)\n"
+    "           [--gap S | --requirement TOTAL | --reqatt a,b,c,d,e,f,g,h]\n"
+    "      L defaults to the longest standard length and is set before the product is\n"
+    "      assigned, so a product with the length option adds its 100 mm; the sized family\n"
+    "      (111935, 111936) sizes its gap to the total requirement, or in mode 4 to the\n"
+    "      required attenuation per band, unless --gap S fixes it\n"
+    "  arrangements --product KEY --width W [--data DIR]\n"
+    "      the baffle arrangements a rectangular product offers for width W, in order\n"
+    "\n"
+    "Duct-system components:\n"
+    "  component FILE.json [--data DIR]\n"
+    "      one duct part, tee, damper, box, fan, own component, diffuser or hood computed as\n"
+    "      the room window does; FILE holds \"classtype\" and the values under the keys of its\n"
+    "      project-file element, \"hkey\" for a product of DIR's libraries, optional \"lwbefore\"\n"
+    "      and \"context\" {calcmode 2|5, system 1|2, unit, placement Q}\n"
     "\n"
     "Projects (.zs4):\n"
     "  project show FILE.zs4 [--recalc] [--data DIR]  the project, its lists and rooms as JSON;\n"
@@ -105,6 +123,14 @@ int Run(QStringList args)
     if (command == QLatin1String("silencer")) {
         Arguments options(args);
         return RunSilencerCommand(options);
+    }
+    if (command == QLatin1String("arrangements")) {
+        Arguments options(args);
+        return RunArrangementsCommand(options);
+    }
+    if (command == QLatin1String("component")) {
+        Arguments options(args);
+        return RunComponentCommand(options);
     }
     const QString sub = args.isEmpty() ? QString() : args.takeFirst();
     Arguments rest(args);

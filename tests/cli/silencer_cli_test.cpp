@@ -189,7 +189,7 @@ TEST_F(SilencerCli, BadInputAndWrongUsage)
     const Case cases[] = {
         {{"--product", "99999"}, 1, "unknown product \"99999\""},
         {{"--product", "20002"}, 1, "not unique"},
-        {{"--product", "32101"}, 1, "not a circular silencer"},
+        {{"--product", "32101"}, 1, "--width W and --height H"},
         {{"--product", "20003"}, 1, "No measure data found on product CSB bare"},
         {{"--product", "20001", "--diameter", "160"}, 1, "no connection of diameter 160"},
         {{"--product", "112529"}, 1, "--diameter"},
