@@ -9,6 +9,7 @@
 #include "components/devices.h"
 #include "components/ductparts.h"
 #include "components/fan.h"
+#include "components/rectsilencer.h"
 #include "components/tees.h"
 
 #include <QHash>
@@ -60,6 +61,9 @@ const QHash<QString, Maker>& Makers()
         // Saved like every other silencer; without it such a silencer would be
         // dropped when the project is opened again.
         {QStringLiteral("VRectLowBuildSilencer"), Make<VRectLowBuildSilencer>()},
+        {QStringLiteral("VRectSilencer"), Make<VRectSilencer>()},
+        {QStringLiteral("VRectBendSilencer"), Make<VRectBendSilencer>()},
+        {QStringLiteral("VRectBendOffsetSilencer"), Make<VRectBendSilencer>()},
         {QStringLiteral("VDummyLocal"), Make<VDummyLocal>()},
         {QStringLiteral("VBox"), Make<VBox>()},
         {QStringLiteral("VGenericDiffusor"), Make<VGenericDiffusor>()},
@@ -78,7 +82,14 @@ const QHash<QString, Maker>& Makers()
 
 std::unique_ptr<VBaseComponent> CreateComponent(const QString& className, const QDomElement& element)
 {
-    Q_UNUSED(element); // the rectangular silencers choose their class by its content
+    // An offset silencer without side baffles is an ordinary baffle silencer.
+    if (className == QLatin1String("VRectOffsetSilencer")) {
+        bool ok = false;
+        const int sides = element.firstChildElement(QStringLiteral("numbaffleside")).text().trimmed().toInt(&ok);
+        if (ok && sides > 0)
+            return std::make_unique<VRectOffsetSilencer>();
+        return std::make_unique<VRectSilencer>();
+    }
     const auto it = Makers().constFind(className);
     return it == Makers().constEnd() ? nullptr : it.value()();
 }

@@ -6,6 +6,7 @@
 #include "components/devices.h"
 #include "components/ductparts.h"
 #include "components/fan.h"
+#include "components/rectsilencer.h"
 #include "components/tees.h"
 #include "project/project.h"
 #include "project/projectfile.h"
@@ -90,6 +91,11 @@ void Fill(VProject& p)
     Add<VRectCircSilencer>(p.SilencerList, ++seed)->Width = 600;
     Add<VCircBendSilencer>(p.SilencerList, ++seed);
     Add<VRectLowBuildSilencer>(p.SilencerList, ++seed);
+    VRectSilencer* rect = Add<VRectSilencer>(p.SilencerList, ++seed);
+    rect->width = 1200;
+    rect->height = 600;
+    Add<VRectOffsetSilencer>(p.SilencerList, ++seed)->numbaffleside = 2;
+    Add<VRectBendSilencer>(p.SilencerList, ++seed)->Length2 = 450;
 
     VBaseList& s = p.SupplyChain;
     Add<VFanObject>(s, ++seed);
@@ -165,7 +171,7 @@ TEST_F(ProjectFileTest, SavingAndLoadingKeepsEveryValueReadBack)
     EXPECT_EQ(loaded->Room->roomname, QStringLiteral("Meeting room"));
     EXPECT_EQ(loaded->Surroundings->roomname, QStringLiteral("Roof"));
     ASSERT_EQ(loaded->SupplyChain.Count(), project.SupplyChain.Count());
-    EXPECT_EQ(loaded->SilencerList.Count(), 4);
+    EXPECT_EQ(loaded->SilencerList.Count(), 7);
     EXPECT_EQ(loaded->OutletChain.Count(), 1);
     EXPECT_EQ(loaded->InletChain.Count(), 1);
     // Aliases load as their classes and keep the class name they carry.
@@ -174,6 +180,8 @@ TEST_F(ProjectFileTest, SavingAndLoadingKeepsEveryValueReadBack)
     EXPECT_NE(dynamic_cast<VCircRoofTop*>(loaded->OutletChain.At(0)), nullptr);
     EXPECT_EQ(loaded->OutletChain.At(0)->classtype, QStringLiteral("VCircJetRoofTop"));
     EXPECT_NE(dynamic_cast<VRectLowBuildSilencer*>(loaded->SilencerList.At(3)), nullptr);
+    EXPECT_NE(dynamic_cast<VRectOffsetSilencer*>(loaded->SilencerList.At(5)), nullptr);
+    EXPECT_NE(dynamic_cast<VRectBendSilencer*>(loaded->SilencerList.At(6)), nullptr);
 
     // Written again, the document is the same, key for key.
     EXPECT_EQ(QString::fromUtf8(ProjectDocument(*loaded)), QString::fromUtf8(ProjectDocument(project)));
@@ -237,6 +245,20 @@ TEST_F(ProjectFileTest, MissingOptionalValuesTakeTheirDefaults)
     EXPECT_EQ(loaded->SystemTypeEx, 1);
     EXPECT_FALSE(loaded->ReqPerBand);
     EXPECT_EQ(loaded->LwBefore, project.LwBefore);
+}
+
+TEST_F(ProjectFileTest, AnOffsetSilencerWithoutSideBafflesLoadsAsAStraightOne)
+{
+    VProject project;
+    Add<VRectOffsetSilencer>(project.SilencerList, 1)->numbaffleside = 0;
+    Add<VRectOffsetSilencer>(project.SilencerList, 2)->numbaffleside = 1;
+    const QString path = folder.path("offset.zs4");
+    WriteProjectFile(project, path);
+    auto loaded = LoadProjectFile(path);
+    ASSERT_EQ(loaded->SilencerList.Count(), 2);
+    EXPECT_EQ(dynamic_cast<VRectOffsetSilencer*>(loaded->SilencerList.At(0)), nullptr);
+    EXPECT_NE(dynamic_cast<VRectSilencer*>(loaded->SilencerList.At(0)), nullptr);
+    EXPECT_NE(dynamic_cast<VRectOffsetSilencer*>(loaded->SilencerList.At(1)), nullptr);
 }
 
 TEST_F(ProjectFileTest, UnknownClassesAreReportedAndSkipped)
