@@ -100,7 +100,13 @@ double VRectBendSilencer::PressureDrop()
 
 QString VRectBendSilencer::ProductName()
 {
-    QString text = productname;
+    // Built from the product's name template every time: the built name holds
+    // the letters and the blank that building replaces and appends, so building
+    // on it again would change it at each call. A silencer read from a file has
+    // no template any more and keeps the name it was saved with.
+    if (!OwnRecord())
+        return productname;
+    QString text = OwnRecord()->ProductName;
     text = ReplaceFirst(text, QStringLiteral("W"), QString::number(width));
     text = ReplaceFirst(text, QStringLiteral("H"), QString::number(height));
     text = ReplaceFirst(text, QStringLiteral("L1"), QString::number(length1));

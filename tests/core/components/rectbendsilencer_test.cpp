@@ -169,6 +169,8 @@ TEST_F(RectBendTest, NamesAndDrawingText)
         VRectBendSilencer& s = *sOwner;
         s.baffleshapechanged = c.changed;
         EXPECT_EQ(s.ProductName(), QString::fromLatin1(c.expected)) << c.templ;
+        // Asking again, as the exchange record and the lists do, gives the same name.
+        EXPECT_EQ(s.ProductName(), QString::fromLatin1(c.expected)) << c.templ;
     }
 
     // The model text is the opposite of the straight silencer's.
