@@ -375,58 +375,6 @@ std::unique_ptr<VLocalObj> VBaseDiffusor::Clone() const
     return CloneAs(*this);
 }
 
-// ---- Diffuser classes ----
-
-VCircDiffusorCirc::VCircDiffusorCirc()
-{
-    classtype = QStringLiteral("VCircDiffusorCirc");
-}
-
-std::unique_ptr<VLocalObj> VCircDiffusorCirc::Clone() const
-{
-    return CloneAs(*this);
-}
-
-VRectDiffusorCirc::VRectDiffusorCirc()
-{
-    classtype = QStringLiteral("VRectDiffusorCirc");
-}
-
-std::unique_ptr<VLocalObj> VRectDiffusorCirc::Clone() const
-{
-    return CloneAs(*this);
-}
-
-VCircDiffusorCircBox::VCircDiffusorCircBox()
-{
-    classtype = QStringLiteral("VCircDiffusorCircBox");
-}
-
-std::unique_ptr<VLocalObj> VCircDiffusorCircBox::Clone() const
-{
-    return CloneAs(*this);
-}
-
-VRectDiffusorCircBox::VRectDiffusorCircBox()
-{
-    classtype = QStringLiteral("VRectDiffusorCircBox");
-}
-
-std::unique_ptr<VLocalObj> VRectDiffusorCircBox::Clone() const
-{
-    return CloneAs(*this);
-}
-
-VLowImpulsDiffusor::VLowImpulsDiffusor()
-{
-    classtype = QStringLiteral("VLowImpulsDiffusor");
-}
-
-std::unique_ptr<VLocalObj> VLowImpulsDiffusor::Clone() const
-{
-    return CloneAs(*this);
-}
-
 // ---- VGenericDiffusor ----
 
 VGenericDiffusor::VGenericDiffusor()

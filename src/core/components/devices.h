@@ -107,39 +107,51 @@ private:
     template <typename Level> double BracketedLevel(Level level) const;
 };
 
-class VCircDiffusorCirc : public VBaseDiffusor
+// The catalogue's diffuser classes: they compute alike and differ by the class
+// name they save, which picks the class again when a project is read.
+template <class Derived>
+class VDiffusorLeaf : public VBaseDiffusor
 {
 public:
-    VCircDiffusorCirc();
-    std::unique_ptr<VLocalObj> Clone() const override;
+    std::unique_ptr<VLocalObj> Clone() const override
+    {
+        auto copy = std::make_unique<Derived>();
+        CopyTo(*copy);
+        return copy;
+    }
+
+protected:
+    explicit VDiffusorLeaf(const char* className) { classtype = QLatin1String(className); }
 };
 
-class VRectDiffusorCirc : public VBaseDiffusor
+class VCircDiffusorCirc : public VDiffusorLeaf<VCircDiffusorCirc>
 {
 public:
-    VRectDiffusorCirc();
-    std::unique_ptr<VLocalObj> Clone() const override;
+    VCircDiffusorCirc() : VDiffusorLeaf("VCircDiffusorCirc") {}
 };
 
-class VCircDiffusorCircBox : public VBaseDiffusor
+class VRectDiffusorCirc : public VDiffusorLeaf<VRectDiffusorCirc>
 {
 public:
-    VCircDiffusorCircBox();
-    std::unique_ptr<VLocalObj> Clone() const override;
+    VRectDiffusorCirc() : VDiffusorLeaf("VRectDiffusorCirc") {}
 };
 
-class VRectDiffusorCircBox : public VBaseDiffusor
+class VCircDiffusorCircBox : public VDiffusorLeaf<VCircDiffusorCircBox>
 {
 public:
-    VRectDiffusorCircBox();
-    std::unique_ptr<VLocalObj> Clone() const override;
+    VCircDiffusorCircBox() : VDiffusorLeaf("VCircDiffusorCircBox") {}
 };
 
-class VLowImpulsDiffusor : public VBaseDiffusor
+class VRectDiffusorCircBox : public VDiffusorLeaf<VRectDiffusorCircBox>
 {
 public:
-    VLowImpulsDiffusor();
-    std::unique_ptr<VLocalObj> Clone() const override;
+    VRectDiffusorCircBox() : VDiffusorLeaf("VRectDiffusorCircBox") {}
+};
+
+class VLowImpulsDiffusor : public VDiffusorLeaf<VLowImpulsDiffusor>
+{
+public:
+    VLowImpulsDiffusor() : VDiffusorLeaf("VLowImpulsDiffusor") {}
 };
 
 // A device the user defined with typed flow, pressure and spectra.
