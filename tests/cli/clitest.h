@@ -28,8 +28,8 @@ inline CliResult RunCli(const QStringList& args)
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(ZS_CLI_PATH), args);
     process.waitForFinished(120000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-            QString::fromLocal8Bit(process.readAllStandardError())};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput(), QString::fromLocal8Bit(process.readAllStandardError())};
 }
 
 } // namespace zs::test

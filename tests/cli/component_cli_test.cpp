@@ -1,3 +1,5 @@
+#include "clitest.h"
+
 #include "library/libraryfile.h"
 
 #include "testutil.h"
@@ -5,8 +7,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -21,12 +21,7 @@ namespace {
 
 constexpr std::array<double, 8> Frequencies{63, 125, 250, 500, 1000, 2000, 4000, 8000};
 
-struct CliResult
-{
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
+using test::CliResult;
 
 // Δp = k q² through the flows 100 and 400 l/s.
 TCurve SquareLawCurve(int id, double k)
@@ -144,7 +139,6 @@ double LevelAfter(double before, double attenuation, int generation)
 struct ComponentCli : ::testing::Test
 {
     test::TempFolder data;
-    test::TempFolder config; // keeps the user's unit settings out of the results
 
     void SetUp() override
     {
@@ -153,19 +147,7 @@ struct ComponentCli : ::testing::Test
         data.write(QStringLiteral("Hood.dlb"), HoodLibrary());
     }
 
-    CliResult Run(const QStringList& args)
-    {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.root());
-        env.insert(QStringLiteral("XDG_CONFIG_DIRS"), config.root());
-        env.insert(QStringLiteral("HOME"), config.root());
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(ZS_CLI_PATH), args);
-        process.waitForFinished(120000);
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                process.readAllStandardOutput(), QString::fromLocal8Bit(process.readAllStandardError())};
-    }
+    CliResult Run(const QStringList& args) { return test::RunCli(args); }
 
     CliResult Run(const QJsonObject& component)
     {

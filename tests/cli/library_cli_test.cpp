@@ -1,3 +1,5 @@
+#include "clitest.h"
+
 #include "library/hashtable.h"
 #include "library/libraryfile.h"
 
@@ -6,7 +8,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -14,20 +15,11 @@ using namespace zs;
 
 namespace {
 
-struct CliResult
-{
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
+using test::CliResult;
 
 CliResult RunCli(const QStringList& args)
 {
-    QProcess process;
-    process.start(QStringLiteral(ZS_CLI_PATH), args);
-    process.waitForFinished(120000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-            QString::fromLocal8Bit(process.readAllStandardError())};
+    return test::RunCli(args);
 }
 
 VHashProduct Silencer(std::int32_t id, std::int16_t keyPartA = 0)
@@ -85,7 +77,8 @@ TEST(LibraryCli, DumpListsRecordsInFileOrderAndKeysInStoreOrder)
     EXPECT_EQ(jsonRecords[0].toObject().value("key").toString(), QStringLiteral("1000:0:0:0:0:0"));
     EXPECT_EQ(jsonRecords[1601].toObject(), QJsonObject({{"ProductId", 0}}));
     EXPECT_EQ(jsonRecords[1600].toObject().value("key").toString(), QStringLiteral("own-fan"));
-    EXPECT_EQ(jsonRecords[5].toObject().value("CalcData").toObject().value("StandardLengths").toArray().size(), 10);
+    EXPECT_EQ(
+        jsonRecords[5].toObject().value("CalcData").toObject().value("StandardLengths").toArray().size(), 10);
     EXPECT_EQ(dump.value("count").toInt(), 1601);
 
     tStringHash store(2000);
@@ -117,7 +110,8 @@ TEST(LibraryCli, DumpThenBuildGivesTheSameFile)
     const CliResult dump = RunCli({"library", "dump", folder.path("in.dlb")});
     ASSERT_EQ(dump.exitCode, 0) << dump.err.toStdString();
     folder.write("in.json", dump.out);
-    const CliResult build = RunCli({"library", "build", folder.path("in.json"), "-o", folder.path("out.dlb")});
+    const CliResult build =
+        RunCli({"library", "build", folder.path("in.json"), "-o", folder.path("out.dlb")});
     ASSERT_EQ(build.exitCode, 0) << build.err.toStdString();
     EXPECT_EQ(folder.read("out.dlb"), original);
 }
@@ -126,11 +120,12 @@ TEST(LibraryCli, DumpReadsOlderRecordsAndSkipsAResourceHeader)
 {
     test::TempFolder folder;
     folder.write("old.dlb", test::VersionOneLibrary(Silencer(31)));
-    folder.write("header.dlb", QByteArray("\xff\x0a\x00SILENCER\x00\x30\x10\x28\x00\x00\x00", 18) +
-                                   Image({Silencer(32)}));
+    folder.write("header.dlb",
+                 QByteArray("\xff\x0a\x00SILENCER\x00\x30\x10\x28\x00\x00\x00", 18) + Image({Silencer(32)}));
     const CliResult old = RunCli({"library", "dump", folder.path("old.dlb")});
     ASSERT_EQ(old.exitCode, 0) << old.err.toStdString();
-    const QJsonObject record = QJsonDocument::fromJson(old.out).object().value("records").toArray()[0].toObject();
+    const QJsonObject record =
+        QJsonDocument::fromJson(old.out).object().value("records").toArray()[0].toObject();
     EXPECT_EQ(record.value("Version").toInt(), 1);
     EXPECT_EQ(record.value("ModelName").toString(), QStringLiteral("CS 31"));
     EXPECT_EQ(record.value("CalcData").toObject().value("DuctRows").toArray()[1].toArray()[3],
@@ -138,7 +133,8 @@ TEST(LibraryCli, DumpReadsOlderRecordsAndSkipsAResourceHeader)
 
     const CliResult header = RunCli({"library", "dump", folder.path("header.dlb")});
     ASSERT_EQ(header.exitCode, 0) << header.err.toStdString();
-    EXPECT_EQ(QJsonDocument::fromJson(header.out).object().value("keys").toArray(), QJsonArray({"32:0:0:0:0:0"}));
+    EXPECT_EQ(QJsonDocument::fromJson(header.out).object().value("keys").toArray(),
+              QJsonArray({"32:0:0:0:0:0"}));
 }
 
 TEST(LibraryCli, BadInputFailsWithOneClearMessage)
@@ -160,8 +156,12 @@ TEST(LibraryCli, BadInputFailsWithOneClearMessage)
         {{"library", "dump", folder.path("bad.dlb")}, 1, "bad.dlb: "},
         {{"library", "dump", folder.path("short.dlb")}, 1, "short.dlb: the data block of"},
         {{"library", "dump", folder.path("none.dlb")}, 1, "none.dlb: cannot open"},
-        {{"library", "build", folder.path("bad.json"), "-o", folder.path("x.dlb")}, 1, "\"Attenuation\" must be an array of 8"},
-        {{"library", "build", folder.path("unknown.json"), "-o", folder.path("x.dlb")}, 1, "unknown field \"Atenuation\""},
+        {{"library", "build", folder.path("bad.json"), "-o", folder.path("x.dlb")},
+         1,
+         "\"Attenuation\" must be an array of 8"},
+        {{"library", "build", folder.path("unknown.json"), "-o", folder.path("x.dlb")},
+         1,
+         "unknown field \"Atenuation\""},
         {{"library", "build", folder.path("broken.json"), "-o", folder.path("x.dlb")}, 1, "not valid JSON"},
         {{"library", "build", folder.path("bad.json")}, 2, "needs -o"},
         {{"library", "dump"}, 2, "missing library file"},

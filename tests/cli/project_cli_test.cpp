@@ -1,7 +1,7 @@
 #include "clitest.h"
 
-#include "components/ductparts.h"
 #include "components/devices.h"
+#include "components/ductparts.h"
 #include "components/fan.h"
 #include "project/project.h"
 #include "project/projectfile.h"

@@ -1,3 +1,5 @@
+#include "clitest.h"
+
 #include "library/libraryfile.h"
 
 #include "testutil.h"
@@ -5,8 +7,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -16,12 +16,7 @@ using namespace zs;
 
 namespace {
 
-struct CliResult
-{
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
+using test::CliResult;
 
 // The default coefficient rows of the straight model.
 std::array<RealSpectrum, 10> StraightRows()
@@ -123,23 +118,13 @@ QByteArray Catalogue()
 struct RectCli : ::testing::Test
 {
     test::TempFolder data;
-    test::TempFolder config;
 
     void SetUp() override { data.write(QStringLiteral("Silencer.dlb"), Catalogue()); }
 
     CliResult Run(const QString& command, QStringList args)
     {
         args << QStringLiteral("--data") << data.root();
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.root());
-        env.insert(QStringLiteral("XDG_CONFIG_DIRS"), config.root());
-        env.insert(QStringLiteral("HOME"), config.root());
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(ZS_CLI_PATH), QStringList{command} + args);
-        process.waitForFinished(120000);
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                process.readAllStandardOutput(), QString::fromLocal8Bit(process.readAllStandardError())};
+        return test::RunCli(QStringList{command} + args);
     }
 
     QJsonObject Json(const QString& command, const QStringList& args)

@@ -1,3 +1,5 @@
+#include "clitest.h"
+
 #include "library/libraryfile.h"
 
 #include "testutil.h"
@@ -5,8 +7,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -17,12 +17,7 @@ using namespace zs;
 
 namespace {
 
-struct CliResult
-{
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
+using test::CliResult;
 
 // A small catalogue: a measured straight silencer, the sized family 112529,
 // a product number used twice, a measured product without measure data and a
@@ -76,7 +71,6 @@ QByteArray Catalogue()
 struct SilencerCli : ::testing::Test
 {
     test::TempFolder data;
-    test::TempFolder config; // keeps the user's unit settings out of the results
 
     void SetUp() override { data.write(QStringLiteral("Silencer.dlb"), Catalogue()); }
 
@@ -84,16 +78,7 @@ struct SilencerCli : ::testing::Test
     {
         if (withData)
             args << QStringLiteral("--data") << data.root();
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.root());
-        env.insert(QStringLiteral("XDG_CONFIG_DIRS"), config.root());
-        env.insert(QStringLiteral("HOME"), config.root());
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(ZS_CLI_PATH), QStringList{QStringLiteral("silencer")} + args);
-        process.waitForFinished(120000);
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                process.readAllStandardOutput(), QString::fromLocal8Bit(process.readAllStandardError())};
+        return test::RunCli(QStringList{QStringLiteral("silencer")} + args);
     }
 
     QJsonObject RunJson(const QStringList& args)
