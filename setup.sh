@@ -40,12 +40,12 @@ build() {
   cmake --build "$BUILD" -j "$JOBS"
 }
 
-# The library reader under libFuzzer for a short while, on a copy of its corpus.
+# The readers of outside input under libFuzzer for a short while, each on a copy of its corpus.
 fuzz() {
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZS_BUILD_FUZZERS=ON -DZS_BUILD_TESTS=OFF -DZS_BUILD_BENCHMARKS=OFF
-  cmake --build build-fuzz -j "$JOBS" --target fuzz_library
-  for target in library; do
+  cmake --build build-fuzz -j "$JOBS" --target fuzz_library fuzz_description
+  for target in library description; do
     local work
     work=$(mktemp -d)
     cp fuzz/corpus/"$target"/* "$work"/
