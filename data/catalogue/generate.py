@@ -6,8 +6,8 @@ script.  The build compiles each of them into Data/<name>.dlb with
 `zentrasound-cli library build`.  Run it with no arguments to rewrite the four
 files; `--check` computes orientation values through the same formulas the
 program applies to the records, prints them and fails when an anchor below is
-missed, an availability flag is missing or a product key repeats (nothing is
-written).
+missed, flow noise falls below 0 dB at the low end of a product's range, an
+availability flag is missing or a product key repeats (nothing is written).
 
 This is DEMO DATA.  No product here was measured: every number comes from the
 small physical model below, chosen so that selections, room calculations and
@@ -54,7 +54,10 @@ Regenerated sound.  Flow noise rises about 55 dB per decade of velocity in the
 gaps (50 dB in the lowest band up to 60 dB in the highest, so the spectrum
 shifts upward with speed) and with 10 lg of the flow area.  At 10 m/s and 1 m2
 a baffle silencer gives 56 dB at 63 Hz falling to 36 dB at 8 kHz; circular
-silencers are quieter, bends and centre baffles louder.
+silencers are quieter, bends and centre baffles louder.  In circular ducts
+narrower than 250 mm the spectrum moves up by lg2(250 / d) octaves (the same
+Strouhal number), which keeps the high bands of small silencers above 0 dB at
+5 m/s.
 
 Pressure drop.  Circular silencers carry two measured points at 4 and 10 m/s
 in the connection, from a loss coefficient (friction along the lining, plus
@@ -71,7 +74,9 @@ neck area; damper settings multiply the loss (x2.3 at 75 %, x5 at 50 %, x12 at
 normalised so that its A-weighted sum equals the total.  Formula 1 curves hold
 per-band intercepts and slopes, formulas 2 and 3 a total law with band
 corrections (formula 3 as a power law of the flow fitted over the working
-range).  Attenuation is the end reflection of the neck, plus the lining of a
+range).  Each curve's flow range starts where its quietest band reaches 3 dB
+(a test room's measurement floor), at 1.5 m/s in the neck or above, and ends
+at 7 m/s.  Attenuation is the end reflection of the neck, plus the lining of a
 plenum box where there is one.
 
 Dampers.  Pressure curves per blade setting from a loss coefficient (0.4 open
@@ -79,7 +84,9 @@ up to 30 at 25 %), and a grid of sound points over flow and pressure with a
 total of 10 lg q + 20 lg dp - 5 dB and a spectrum falling with frequency.
 
 Roof hoods.  Loss coefficient and a flow-noise law per band in velocity and
-connection area, as the reference curve of each product.
+connection area, as the reference curve of each product.  Its flow range runs
+from 2 m/s in the connection (or from where the quietest band reaches 3 dB) to
+8 m/s.
 
 Data conventions
 ----------------
@@ -166,12 +173,28 @@ FLOW_NOISE_SLOPE = [50 + 1.5 * k for k in range(8)]
 CIRC_NOISE_SHAPE = [2, 1, 0, -2, -5, -9, -14, -20]
 
 
+def shape_at(shape, x):
+    """The band shape at a fractional band index: linear between the bands,
+    flat below the first band and along the last slope above the last."""
+    if x <= 0:
+        return shape[0]
+    if x >= len(shape) - 1:
+        return shape[-1] + (shape[-1] - shape[-2]) * (x - len(shape) + 1)
+    i = int(math.floor(x))
+    return shape[i] + (shape[i + 1] - shape[i]) * (x - i)
+
+
 def circular_generation_rows(area_m2, offset, area_term_from=5):
     """Slope and intercept rows; the program adds 10 lg A itself from band
-    area_term_from on (8 means never), so that part is left out there."""
+    area_term_from on (8 means never), so that part is left out there.  The
+    shape is that of a 250 mm duct; in narrower ducts the spectrum moves up by
+    lg2(250 / d) octaves (same Strouhal number), so that the high bands of small
+    silencers stay above 0 dB at the reference velocity of 5 m/s."""
+    d_mm = math.sqrt(4 * area_m2 / math.pi) * 1000.0
+    shift = max(0.0, math.log2(250.0 / d_mm))
     slope, intercept = [], []
     for k in range(8):
-        level_at_10 = 55 + CIRC_NOISE_SHAPE[k] + offset + 10 * lg(area_m2)
+        level_at_10 = 55 + shape_at(CIRC_NOISE_SHAPE, k - shift) + offset + 10 * lg(area_m2)
         if k >= area_term_from:
             level_at_10 -= 10 * lg(area_m2)
         slope.append(FLOW_NOISE_SLOPE[k])
@@ -411,8 +434,17 @@ def product(pid, cls, model, name, key=SILENCER_KEY, **fields):
     for k, v in fields.items():
         if v is None:
             continue
+        if k == "Description":
+            v = description_markup(model, v)
         rec[k] = v
     return rec
+
+
+def description_markup(model, text):
+    """A product description in the catalogue's paragraph markup: the model as
+    heading, then the text as a normal paragraph."""
+    return ('<Paragraph Format="Header">%s</Paragraph>'
+            '<Paragraph Format="Text">%s</Paragraph>' % (model, text))
 
 
 def measure(connection, outer=0, length=0, width=0, outer2=0, measure_id=0):
@@ -791,40 +823,71 @@ def end_reflection(d_mm):
     return [10 * lg(1 + (0.8 * SOUND_SPEED / (math.pi * f * d)) ** 1.88) for f in BANDS]
 
 
-def device_curves(neck_area, zeta_open, level_const, shape, kind, curve_ids):
+# Lowest band level a curve's flow range may start at, dB: below it a
+# measurement only shows the test room's floor.
+MEASUREMENT_FLOOR = 3.0
+LOWEST_NECK_VELOCITY = 1.5
+HIGHEST_NECK_VELOCITY = 7.0
+
+
+def device_curve(cid, neck_area, zeta_open, level_const, corr, kind, q_lo, q_hi):
+    ratio = throttle_ratio(CURVE_ORDER[cid])
+    k = zeta_open * ratio * 0.6 / (1e6 * neck_area ** 2)
+    # LwA = const + 10 lg A + 55 lg v + 18 lg(ratio), v = q / (1000 A)
+    A = level_const + 10 * lg(neck_area) + 18 * lg(ratio) - 55 * lg(1000 * neck_area)
+    B = 55.0
+    curve = {
+        "CurveId": cid,
+        "PressureCoefficient": round(k, 8),
+        "TotalIntercept": round(A, 3),
+        "TotalSlope": B,
+        "CurveFlow1": round(q_lo, 1),
+        "CurveFlow2": round(q_hi, 1),
+        "CurvePressure1": round(k * q_lo ** 2, 2),
+        "CurvePressure2": round(k * q_hi ** 2, 2),
+        "PressureFactor": 1.0,
+        "BandCorrection": rounded(corr, 2),
+    }
+    if kind == 1:
+        # band slopes rise with frequency; intercepts meet the total law at the middle of the range
+        q_mid = math.sqrt(q_lo * q_hi)
+        slopes = [52.0 + k for k in range(8)]
+        curve["BandIntercept"] = rounded([A + B * lg(q_mid) + corr[k] - slopes[k] * lg(q_mid)
+                                          for k in range(8)], 3)
+        curve["BandSlope"] = slopes
+    elif kind == 3:
+        l_lo, l_hi = A + B * lg(q_lo), A + B * lg(q_hi)
+        exponent = math.log(l_lo / l_hi) / math.log(q_lo / q_hi)
+        curve["PowerCoefficient"] = round(l_lo / q_lo ** exponent, 6)
+        curve["PowerExponent"] = round(exponent, 6)
+    return curve
+
+
+def device_band_levels(curve, kind, q, group_correction):
+    """Band levels the program computes on this curve at flow q (l/s)."""
+    if kind == 1:
+        return [curve["BandIntercept"][k] + curve["BandSlope"][k] * lg(q) for k in range(8)]
+    total = curve["TotalIntercept"] + curve["TotalSlope"] * lg(q)
+    return [total + curve["BandCorrection"][k] + group_correction for k in range(8)]
+
+
+def device_curves(neck_area, zeta_open, level_const, shape, kind, curve_ids, group_correction=0):
+    """The curves of one device.  Each curve's flow range runs from where its
+    quietest band reaches the measurement floor (at least 1.5 m/s in the neck)
+    up to 7 m/s."""
     corr = band_corrections(CLASS_SHAPE[shape])
-    q_lo, q_hi = neck_area * 1.5 * 1000, neck_area * 7.0 * 1000
+    q_hi = neck_area * HIGHEST_NECK_VELOCITY * 1000
     curves = []
     for cid in curve_ids:
-        ratio = throttle_ratio(CURVE_ORDER[cid])
-        k = zeta_open * ratio * 0.6 / (1e6 * neck_area ** 2)
-        # LwA = const + 10 lg A + 55 lg v + 18 lg(ratio), v = q / (1000 A)
-        A = level_const + 10 * lg(neck_area) + 18 * lg(ratio) - 55 * lg(1000 * neck_area)
-        B = 55.0
-        curve = {
-            "CurveId": cid,
-            "PressureCoefficient": round(k, 8),
-            "TotalIntercept": round(A, 3),
-            "TotalSlope": B,
-            "CurveFlow1": round(q_lo, 1),
-            "CurveFlow2": round(q_hi, 1),
-            "CurvePressure1": round(k * q_lo ** 2, 2),
-            "CurvePressure2": round(k * q_hi ** 2, 2),
-            "PressureFactor": 1.0,
-            "BandCorrection": rounded(corr, 2),
-        }
-        if kind == 1:
-            # band slopes rise with frequency; intercepts meet the total law at the middle of the range
-            q_mid = math.sqrt(q_lo * q_hi)
-            slopes = [52.0 + k for k in range(8)]
-            curve["BandIntercept"] = rounded([A + B * lg(q_mid) + corr[k] - slopes[k] * lg(q_mid)
-                                              for k in range(8)], 3)
-            curve["BandSlope"] = slopes
-        elif kind == 3:
-            l_lo, l_hi = A + B * lg(q_lo), A + B * lg(q_hi)
-            exponent = math.log(l_lo / l_hi) / math.log(q_lo / q_hi)
-            curve["PowerCoefficient"] = round(l_lo / q_lo ** exponent, 6)
-            curve["PowerExponent"] = round(exponent, 6)
+        v_lo = LOWEST_NECK_VELOCITY
+        while True:
+            q_lo = neck_area * v_lo * 1000
+            curve = device_curve(cid, neck_area, zeta_open, level_const, corr, kind, q_lo, q_hi)
+            if min(device_band_levels(curve, kind, curve["CurveFlow1"], group_correction)) >= MEASUREMENT_FLOOR:
+                break
+            v_lo = round(v_lo + 0.1, 1)
+            if v_lo >= HIGHEST_NECK_VELOCITY / 1.5:
+                raise SystemExit("device curve %d: too quiet for a flow range" % cid)
         curves.append(curve)
     return curves
 
@@ -928,7 +991,9 @@ def terminal_records():
                     for b, d, e, loss, level in options:
                         zeta = fam["zeta"] * loss * (1 + 0.08 * variant_index)
                         lvl = fam["level"] + level + variant_index + (1.0 if side == 2 else 0.0)
-                        curves = device_curves(area, zeta, lvl, fam["shape"], fam["kind"], fam["curves"])
+                        group_correction = -4 if group in GROUP_MINUS_4 and fam["kind"] != 1 else 0
+                        curves = device_curves(area, zeta, lvl, fam["shape"], fam["kind"], fam["curves"],
+                                               group_correction)
                         nominal = area * 3.0 * 1000
                         k_open = curves[0]["PressureCoefficient"]
                         name = "%s %s" % (fam["model"], size_text or neck)
@@ -1047,6 +1112,10 @@ HOOD_FAMILIES = [
 ]
 
 
+HOOD_LOWEST_VELOCITY = 2.0
+HOOD_HIGHEST_VELOCITY = 8.0
+
+
 def hood_records():
     out = []
     pid = 60001
@@ -1057,11 +1126,21 @@ def hood_records():
                 # Lw = lg v * b + a + 10 lg A; noise5 is the level at 5 m/s through 0.1 m2
                 intercept = [noise5[k] + vi - slope * lg(5.0) - 10 * lg(0.1) for k in range(8)]
                 z = zeta * (1 + 0.25 * vi)
+                # The range runs up to 8 m/s, from 2 m/s or from where the
+                # quietest band reaches the measurement floor.
+                quietest = min(intercept) + 10 * lg(area)
+                v_lo = max(HOOD_LOWEST_VELOCITY, 10 ** ((MEASUREMENT_FLOOR - quietest) / slope))
+                v_lo = math.ceil(v_lo * 10) / 10.0
+                q_lo, q_hi = area * v_lo * 1000, area * HOOD_HIGHEST_VELOCITY * 1000
                 curve = {
                     "CurveId": 1,
                     "PressureCoefficient": round(z, 3),
                     "TotalIntercept": round(intercept[3] + 3, 2),
                     "TotalSlope": slope,
+                    "CurveFlow1": round(q_lo, 1),
+                    "CurveFlow2": round(q_hi, 1),
+                    "CurvePressure1": round(z * 0.6 * v_lo ** 2, 2),
+                    "CurvePressure2": round(z * 0.6 * HOOD_HIGHEST_VELOCITY ** 2, 2),
                     "PressureFactor": 1.0,
                     "BandIntercept": rounded(intercept, 2),
                     "BandSlope": [slope] * 8,
@@ -1233,6 +1312,34 @@ def check():
     v = 400 / 1000.0 / area
     print("%s at 400 l/s: %.2f m/s, %.0f Pa, Lw" % (hood["ProductName"], v, v * v * 0.6 * c["PressureCoefficient"]),
           whole(lg(v) * c["BandSlope"][k] + c["BandIntercept"][k] + 10 * lg(area) for k in range(8)))
+
+    # Flow noise stays above 0 dB where the program is asked for it: circular
+    # silencers at 5 m/s, devices and hoods at the low end of their curves.
+    for r in silencers:
+        if r["ClassName"] not in ("VCircSilencer", "VCircBendSilencer", "VRectCircSilencer") or not r.get("Measures"):
+            continue
+        d = r["Measures"][0]["ConnectionSizes"][0]
+        slope, intercept = r["CalcData"]["GenerationRows"][4:6]
+        area_term = r["ClassName"] != "VCircBendSilencer"
+        lowest = min(slope[k] * lg(5.0) + intercept[k] + (10 * lg(area_circle(d)) if area_term and k >= 5 else 0)
+                     for k in range(8))
+        if lowest < 0.5:
+            problems.append("%s: flow noise %.1f dB at 5 m/s" % (r["ProductName"], lowest))
+    for r in terminal_records():
+        correction = -4 if r["ProductGroup"] in GROUP_MINUS_4 and r["CurveKind"] != 1 else 0
+        for c in r["Curves"]:
+            lowest = min(device_band_levels(c, r["CurveKind"], c["CurveFlow1"], correction))
+            if lowest < 0.5:
+                problems.append("%s curve %d: %.1f dB at %.1f l/s" % (r["ProductName"], c["CurveId"], lowest,
+                                                                       c["CurveFlow1"]))
+    for r in hood_records():
+        c = r["Curves"][0]
+        area = area_circle(int(r["ConnectionSizeText"]))
+        v = c["CurveFlow1"] / 1000.0 / area
+        lowest = min(lg(v) * c["BandSlope"][k] + c["BandIntercept"][k] + 10 * lg(area) for k in range(8))
+        if lowest < 0.5:
+            problems.append("%s: %.1f dB at %.1f m/s" % (r["ProductName"], lowest, v))
+    print("Flow noise at the low end of every product's range checked")
 
     # The sixteen availability flags compare "Safe", "Transfer" and "yes" exactly.
     for kind, classes in AVAILABILITY_KINDS.items():
