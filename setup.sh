@@ -78,8 +78,9 @@ case "${1:-}" in
     shift
     install_missing
     build
-    # Until the window program exists: list the silencer catalogue the program ships.
-    exec "$BUILD"/bin/zentrasound-cli library list "$BUILD"/bin/Data/Silencer.dlb "$@"
+    # Until the window program exists: compute the catalogue the program ships
+    # and show its table of values per product family.
+    exec "$BUILD"/bin/zentrasound-cli library check --data "$BUILD"/bin/Data "$@"
     ;;
   bench)
     install_missing

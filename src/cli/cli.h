@@ -36,10 +36,14 @@ private:
 };
 
 int RunLibraryCommand(Arguments& args, const QString& sub);
+// library check: the catalogue computed at reference conditions; 1 when anything is flagged.
+int RunLibraryCheck(Arguments& args);
 int RunSilencerCommand(Arguments& args);
 int RunArrangementsCommand(Arguments& args);
 int RunComponentCommand(Arguments& args);
 int RunProjectCommand(Arguments& args, const QString& sub);
+// select lw | att | request: the catalogue searches of the selection windows.
+int RunSelectCommand(Arguments& args, const QString& sub);
 
 void PrintJson(const QJsonObject& object);
 void PrintError(const QString& message);

@@ -1,4 +1,4 @@
-// library dump | build | list
+// library dump | build | list | check
 
 #include "cli.h"
 
@@ -156,7 +156,9 @@ int RunLibraryCommand(Arguments& args, const QString& sub)
         return Build(args);
     if (sub == QLatin1String("list"))
         return List(args);
-    throw UsageError(QStringLiteral("library takes dump, build or list, not \"%1\"").arg(sub).toStdString());
+    if (sub == QLatin1String("check"))
+        return RunLibraryCheck(args);
+    throw UsageError(QStringLiteral("library takes dump, build, list or check, not \"%1\"").arg(sub).toStdString());
 }
 
 } // namespace zs::cli

@@ -21,6 +21,9 @@ const char* const UsageText =
     "  library dump FILE.dlb [--capacity N]   every record as JSON, with the store's key order\n"
     "  library build SOURCE.json -o FILE.dlb  write a library from the JSON form of 'dump'\n"
     "  library list FILE.dlb [--json]         the products in the order the program lists them\n"
+    "  library check [--data DIR] [--json]    every product of DIR's catalogue computed at reference\n"
+    "      conditions: attenuation, regenerated sound and pressure drop per family, and a flag for\n"
+    "      anything implausible; exits with 1 when anything is flagged\n"
     "\n"
     "Silencers:\n"
     "  silencer --product KEY [--flow Q] [--diameter D] [--length L] [--lwbefore a,b,c,d,e,f,g,h]\n"
@@ -47,6 +50,25 @@ const char* const UsageText =
     "      the room window does; FILE holds \"classtype\" and the values under the keys of its\n"
     "      project-file element, \"hkey\" for a product of DIR's libraries, optional \"lwbefore\"\n"
     "      and \"context\" {calcmode 2|5, system 1|2, unit, placement Q}\n"
+    "\n"
+    "Silencer selection (the catalogue searches of the selection windows):\n"
+    "  select lw --lwbefore a,...,h (--lwafter TOTAL | --lwafter-bands a,...,h) [OPTIONS]\n"
+    "      by sound power; --project FILE.zs4 --position N selects for the chain position N of\n"
+    "      a saved room (or surroundings) project, taking Lw before, flow and the room's\n"
+    "      allowed level from the chain unless given\n"
+    "  select att [--reqatt a,...,h] [--maxnoise a,...,h] [OPTIONS]\n"
+    "      by required attenuation and allowed flow noise (99 dB per band by default)\n"
+    "  select request --kind C|CB|R|RB --lwbefore a,...,h [--reqatt a,...,h | --lwafter-bands\n"
+    "           a,...,h] [--set TEXT] [--cleanable] [OPTIONS]\n"
+    "      a drawing program's request: requirement per band, circular products of the\n"
+    "      requested product set only, a rectangular request first at the requested size\n"
+    "  OPTIONS: --kind Circ|CircBend|Rect|RectBend (Circ), --flow Q [--flow-unit l/s|m3/h|cfm],\n"
+    "      --pressure PA (0: no limit), --diameter D (circular), --width W --height H\n"
+    "      (rectangular; 900 x 800 by default), --length L1 [--length2 L2] (the longest length,\n"
+    "      the length itself with --exact-length; by default no limit: 3000 mm for straight\n"
+    "      rectangular silencers, 2000 mm for bend legs), --pafactor F, --round-inlet,\n"
+    "      --placement supply|exhaust|intake|outtake, --unit dB(A)|dB(C)|NR|NC, --data DIR,\n"
+    "      --rejected (list the rejected silencers), --json (both lists)\n"
     "\n"
     "Projects (.zs4):\n"
     "  project show FILE.zs4 [--recalc] [--data DIR]  the project, its lists and rooms as JSON;\n"
@@ -138,6 +160,8 @@ int Run(QStringList args)
         return RunLibraryCommand(rest, sub);
     if (command == QLatin1String("project"))
         return RunProjectCommand(rest, sub);
+    if (command == QLatin1String("select"))
+        return RunSelectCommand(rest, sub);
     throw UsageError(QStringLiteral("unknown command \"%1\"").arg(command).toStdString());
 }
 

@@ -3,6 +3,7 @@
 // product offers for a width.
 
 #include "cli.h"
+#include "silencercalc.h"
 
 #include "acoustics/levels.h"
 #include "acoustics/textutil.h"
@@ -14,7 +15,6 @@
 #include "library/stores.h"
 #include "project/project.h"
 
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -113,13 +113,6 @@ const VHashProduct& FindProduct(const tStringHash& store, const QString& key)
     throw InputError(QStringLiteral("unknown product \"%1\"").arg(key));
 }
 
-int LargestStandardLength(const VHashProduct& product)
-{
-    const auto& lengths = product.CalcData.StandardLengths;
-    const int largest = *std::max_element(lengths.begin(), lengths.end());
-    return largest > 0 ? largest : 1500;
-}
-
 QString DiameterList(std::span<const int> diameters)
 {
     QStringList texts;
@@ -196,42 +189,12 @@ QString ClassText(const VHashProduct& product)
     return product.ClassName.isEmpty() ? QStringLiteral("product without class") : product.ClassName;
 }
 
-// The arrangements the product offers for a width, as the selection enumerates them.
-VCodeList ArrangementsOf(const VHashProduct& product, int width)
-{
-    std::unique_ptr<VBaseRectSilencer> probe = CreateRectSilencer(product.ClassName);
-    VCodeList list;
-    if (!probe)
-        return list;
-    probe->AssignProduct(&product);
-    probe->width = width;
-    probe->BuildArrangements(list);
-    return list;
-}
-
 QString ArrangementNames(const VCodeList& list)
 {
     QStringList names;
     for (const VCodeObj& a : list)
         names.append(QStringLiteral("\"%1\"").arg(a.name));
     return names.join(QStringLiteral(", "));
-}
-
-// The project holds the inputs, as the selection window leaves them.
-void SetUpProject(VProject& project, int mode, int system, const QString& unit, double flow,
-                  const WholeSpectrum& lwBefore)
-{
-    project.CalcMode = mode;
-    project.System = system;
-    if (mode == 5)
-        project.Placement = system == 1 ? 22 : 21;
-    else
-        project.Placement = system == 1 ? 12 : 11;
-    if (!unit.isNull())
-        project.SetNoiseUnit(unit);
-    project.AirFlow = flow;
-    project.LwBefore = lwBefore;
-    project.SumLwBefore = project.WeightedLwBefore();
 }
 
 // The results every silencer reports.
@@ -337,27 +300,18 @@ int RunRectSilencer(const VHashProduct& product, const CommonOptions& common, co
         project.TotalLwAfterReq = o.requirement;
     project.AttenuationReq = o.reqattBands;
 
-    std::unique_ptr<VBaseRectSilencer> silencer = CreateRectSilencer(product.ClassName);
-    VBaseRectSilencer& s = *silencer;
-    s.TakeProjectInputs();
-    s.width = o.width;
-    s.height = o.height;
-    s.TakeArrangement(baffles);
-    const int length = common.length >= 0 ? common.length : LargestStandardLength(product);
-    project.L1 = length;
-    s.SetLength(length);
+    RectInputs inputs;
+    inputs.width = o.width;
+    inputs.height = o.height;
+    inputs.length = common.length >= 0 ? common.length : LargestStandardLength(product);
+    inputs.length2 = o.length2;
+    inputs.baffles = baffles;
+    inputs.gap = o.gap;
+    const RectResult computed = ComputeRectSilencer(product, project, inputs);
+    VBaseRectSilencer& s = *computed.silencer;
     auto* bendSilencer = dynamic_cast<VRectBendSilencer*>(&s);
-    if (bendSilencer) {
-        bendSilencer->Length2 = o.length2;
-        project.L2 = o.length2;
-    }
-    s.AssignProduct(&product);
-    if (sized && o.gap > 0)
-        s.SetGap(o.gap);
-    const int gap = s.Gap();
-    s.CalcAttenuation(s.OwnRecord());
-    s.Calculate();
-    const double pressure = s.PressureDrop();
+    const int gap = computed.gap;
+    const double pressure = computed.pressure;
     s.RequirementTest(true);
     s.BuildAcadText();
 
@@ -395,11 +349,7 @@ int RunRectSilencer(const VHashProduct& product, const CommonOptions& common, co
 
 const VHashProduct& LoadProduct(const QString& dataFolder, const QString& key)
 {
-    LoadSilencerStore(QDir(dataFolder).filePath(QLatin1String(SilencerFileName)));
-    const tStringHash& store = *SilencerStore();
-    // The friction model's baffle allowance depends on the library.
-    RoundInletAvailable(store);
-    return FindProduct(store, key);
+    return FindProduct(LoadSilencerLibrary(dataFolder), key);
 }
 
 } // namespace
@@ -433,8 +383,7 @@ int RunSilencerCommand(Arguments& args)
                                  .arg(ProductKey(product), product.ClassName));
         return RunRectSilencer(product, common, rect);
     }
-    std::unique_ptr<VBaseCircSilencer> silencer = CreateCircSilencer(product.ClassName);
-    if (!silencer)
+    if (!CreateCircSilencer(product.ClassName))
         throw InputError(QStringLiteral("product \"%1\" is a %2, not a silencer")
                              .arg(ProductKey(product), ClassText(product)));
     if (rect.AnyGiven())
@@ -476,17 +425,9 @@ int RunSilencerCommand(Arguments& args)
     SetUpProject(project, common.mode, common.system, common.unit, common.flow, common.lwBefore);
     project.ConnectionDim = diameter;
 
+    const std::unique_ptr<VBaseCircSilencer> silencer = AssignCircSilencer(product, diameter, common.length);
     VBaseCircSilencer& s = *silencer;
-    s.TakeProjectInputs();
-    s.AssignProduct(&product);
-    if (sized) {
-        s.SetInnerDiameter(diameter);
-        s.SetOuterDiameter(diameter);
-        s.SetLength(common.length >= 0 ? common.length : LargestStandardLength(product));
-    }
-    s.Calculate();
-    s.CalcAttenuation(s.OwnRecord());
-    const double pressure = s.PressureDrop();
+    const double pressure = ComputeCircSilencer(s);
     s.RequirementTest(true);
     s.BuildAcadText();
 

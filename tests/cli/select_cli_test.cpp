@@ -1,0 +1,363 @@
+// zentrasound-cli select lw | att | request on a small catalogue written by the test.
+
+#include "clitest.h"
+
+#include "components/devices.h"
+#include "components/ductparts.h"
+#include "components/fan.h"
+#include "library/libraryfile.h"
+#include "project/projectfile.h"
+#include "selection/search.h"
+
+#include "core/selection/selectionfixture.h"
+#include "testutil.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+using namespace zs;
+using namespace zs::test;
+
+namespace {
+
+const QStringList FlatLw{QStringLiteral("--lwbefore"), QStringLiteral("70,70,70,70,70,70,70,70")};
+
+// The program's own wording of a language text.
+QString ProgramText(int id)
+{
+    QFile file(QStringLiteral(ZS_PROGRAM_DIR "/Data/kelvalang.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray prefix = QByteArray::number(id) + '\t';
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return QString::fromUtf8(line.mid(prefix.size())).trimmed();
+    return {};
+}
+
+QJsonObject Json(const CliResult& r)
+{
+    return QJsonDocument::fromJson(r.out).object();
+}
+
+// The candidates of both lists.
+QJsonArray AllCandidates(const QJsonObject& json)
+{
+    QJsonArray all = json.value(QStringLiteral("accepted")).toArray();
+    for (const QJsonValue& v : json.value(QStringLiteral("rejected")).toArray())
+        all.append(v);
+    return all;
+}
+
+std::vector<double> Numbers(const QJsonValue& array)
+{
+    std::vector<double> numbers;
+    for (const QJsonValue& v : array.toArray())
+        numbers.push_back(v.toDouble());
+    return numbers;
+}
+
+class SelectCliTest : public ::testing::Test
+{
+protected:
+    TempFolder data;
+    std::vector<VHashProduct> products;
+
+    void SetUp() override
+    {
+        products = {Measured(20001, 315, 600, 12, 300),
+                    Measured(20002, 315, 1200, 25, 150),
+                    Measured(20003, 400, 900, 20, 100, QStringLiteral("Transfer")),
+                    SizedCirc(112530, {1000, 2000, 0, 0, 0, 0, 0, 0, 0, 0}, QStringLiteral("Transfer")),
+                    SizedRect(),
+                    Bend()};
+        VHashProduct bare = Measured(20004, 315, 900);
+        bare.ProductName = QStringLiteral("Bare");
+        bare.Measures.clear();
+        products.push_back(bare);
+        std::vector<const VHashProduct*> records;
+        for (const VHashProduct& p : products)
+            records.push_back(&p);
+        data.write(QLatin1String(SilencerFileName), WriteLibraryRecords(records));
+    }
+
+    CliResult Select(const QString& sub, QStringList args) const
+    {
+        args.prepend(sub);
+        args.prepend(QStringLiteral("select"));
+        args << QStringLiteral("--data") << data.root();
+        return RunCli(args);
+    }
+};
+
+} // namespace
+
+TEST_F(SelectCliTest, JsonHoldsBothListsAsTheSearchMadeThem)
+{
+    const QStringList args =
+        QStringList{QStringLiteral("--json"), QStringLiteral("--diameter"), QStringLiteral("315"),
+                    QStringLiteral("--flow"), QStringLiteral("150"),        QStringLiteral("--lwafter"),
+                    QStringLiteral("60")} +
+        FlatLw;
+    const CliResult r = Select(QStringLiteral("lw"), args);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    // The product without measurement data is reported once and the search goes on.
+    EXPECT_EQ(r.err.count(QStringLiteral("No measure data found on product Bare")), 1) << r.err.toStdString();
+    EXPECT_EQ(r.err.count(QLatin1Char('\n')), 1) << r.err.toStdString();
+    // Only the library is in the data folder, also afterwards.
+    EXPECT_EQ(QDir(data.root()).entryList(QDir::Files), QStringList{QLatin1String(SilencerFileName)});
+
+    // The same search in this process.
+    ScopedSettingsFolder settings(data.root());
+    tStringHash store(2000);
+    ReadLibrary(store, data.path(QLatin1String(SilencerFileName)));
+    VProject project;
+    CapturedMessages messages;
+    project.SetNoiseUnit(QStringLiteral("dB(A)"));
+    project.CalcMode = 0;
+    StorePlacement(project, 12, SelectionWindow::SoundPower);
+    project.LwBefore.fill(70);
+    project.AirFlow = 150;
+    project.ConnectionDim = 315;
+    project.TotalLwAfterReq = 60;
+    ASSERT_TRUE(SearchBySoundPower(project, store).Started);
+
+    const QJsonObject json = Json(r);
+    for (const auto& [key, list] :
+         std::vector<std::pair<QString, const VBaseList*>>{{QStringLiteral("accepted"), &project.Accepted},
+                                                           {QStringLiteral("rejected"), &project.Rejected}}) {
+        const QJsonArray candidates = json.value(key).toArray();
+        ASSERT_EQ(candidates.size(), list->Count()) << key.toStdString();
+        for (int i = 0; i < candidates.size(); ++i) {
+            const QJsonObject c = candidates[i].toObject();
+            EXPECT_EQ(c.value(QStringLiteral("productname")).toString(), list->At(i)->productname);
+            EXPECT_EQ(c.value(QStringLiteral("length1")).toInt(), list->At(i)->length1);
+            for (const char* name : {"hkey", "classtype", "productname"})
+                EXPECT_TRUE(c.value(QLatin1String(name)).isString()) << name;
+            for (const char* name : {"length1", "InnerDIM", "OuterDIM", "bafflethickness", "sumlwafter",
+                                     "pressure", "velocity", "price", "relativePrice"})
+                EXPECT_TRUE(c.value(QLatin1String(name)).isDouble()) << name;
+            for (const char* name : {"attenuation", "soundgeneration", "lwbefore", "lwafter"})
+                EXPECT_EQ(c.value(QLatin1String(name)).toArray().size(), 8) << name;
+            EXPECT_EQ(c.value(QStringLiteral("InnerDIM")).toInt(), 315);
+        }
+    }
+    // Two measured products in 600 and 1200 mm, the sized family in 1000 and 2000 mm.
+    EXPECT_EQ(project.Accepted.Count() + project.Rejected.Count(), 4);
+    EXPECT_GT(project.Accepted.Count(), 0);
+    EXPECT_GT(project.Rejected.Count(), 0);
+
+    // Prices relative to the cheapest candidate of the same list.
+    for (const QJsonValue& v : AllCandidates(json)) {
+        const QJsonObject c = v.toObject();
+        if (c.value(QStringLiteral("hkey")).toString().startsWith(QLatin1String("20002"))) {
+            EXPECT_DOUBLE_EQ(c.value(QStringLiteral("relativePrice")).toDouble(), 1.0);
+        }
+    }
+}
+
+TEST_F(SelectCliTest, RectangularCandidatesGiveTheirSizeAsNumbers)
+{
+    const CliResult straight =
+        Select(QStringLiteral("lw"),
+               QStringList{QStringLiteral("--json"), QStringLiteral("--kind"), QStringLiteral("Rect"),
+                           QStringLiteral("--flow"), QStringLiteral("2000"), QStringLiteral("--pressure"),
+                           QStringLiteral("100"), QStringLiteral("--lwafter"), QStringLiteral("65"),
+                           QStringLiteral("--lwbefore"), QStringLiteral("50,55,60,65,80,82,80,75")});
+    ASSERT_EQ(straight.exitCode, 0) << straight.err.toStdString();
+    const QJsonArray sized = Json(straight).value(QStringLiteral("accepted")).toArray();
+    ASSERT_FALSE(sized.isEmpty());
+    for (const QJsonValue& v : sized) {
+        const QJsonObject c = v.toObject();
+        EXPECT_EQ(c.value(QStringLiteral("classtype")).toString(), QStringLiteral("VRectSilencer"));
+        for (const char* name : {"width", "height", "baffledistance", "bafflethickness"})
+            EXPECT_TRUE(c.value(QLatin1String(name)).isDouble()) << name;
+        EXPECT_EQ(c.value(QStringLiteral("bafflethickness")).toInt(), 200);
+        EXPECT_FALSE(c.contains(QStringLiteral("Length2")));
+        EXPECT_FALSE(c.contains(QStringLiteral("InnerDIM")));
+    }
+
+    const CliResult bend =
+        Select(QStringLiteral("lw"),
+               QStringList{QStringLiteral("--json"), QStringLiteral("--kind"), QStringLiteral("RectBend"),
+                           QStringLiteral("--width"), QStringLiteral("600"), QStringLiteral("--height"),
+                           QStringLiteral("500"), QStringLiteral("--length"), QStringLiteral("500"),
+                           QStringLiteral("--length2"), QStringLiteral("300"),
+                           QStringLiteral("--exact-length"), QStringLiteral("--flow"), QStringLiteral("500"),
+                           QStringLiteral("--lwafter"), QStringLiteral("99")} +
+                   FlatLw);
+    ASSERT_EQ(bend.exitCode, 0) << bend.err.toStdString();
+    const QJsonArray bends = Json(bend).value(QStringLiteral("accepted")).toArray();
+    ASSERT_FALSE(bends.isEmpty());
+    for (const QJsonValue& v : bends) {
+        const QJsonObject c = v.toObject();
+        EXPECT_EQ(c.value(QStringLiteral("width")).toInt(), 600);
+        EXPECT_EQ(c.value(QStringLiteral("height")).toInt(), 500);
+        EXPECT_EQ(c.value(QStringLiteral("length1")).toInt(), 500);
+        EXPECT_EQ(c.value(QStringLiteral("Length2")).toInt(), 300);
+        EXPECT_FALSE(c.value(QStringLiteral("code")).toString().isEmpty());
+    }
+}
+
+TEST_F(SelectCliTest, RefusedSearchExitsWithItsMessage)
+{
+    const QStringList rect{QStringLiteral("--kind"), QStringLiteral("Rect"),       QStringLiteral("--flow"),
+                           QStringLiteral("1000"),   QStringLiteral("--pressure"), QStringLiteral("100")};
+    const struct
+    {
+        const char* sub;
+        QStringList args;
+        int id;
+    } cases[] = {
+        {"lw",
+         rect + QStringList{QStringLiteral("--length"), QStringLiteral("400"), QStringLiteral("--lwafter"),
+                            QStringLiteral("40")},
+         14780},
+        {"lw",
+         QStringList{QStringLiteral("--kind"), QStringLiteral("Rect"), QStringLiteral("--flow"),
+                     QStringLiteral("1000"), QStringLiteral("--lwafter"), QStringLiteral("40")},
+         21530},
+        {"att", rect + QStringList{QStringLiteral("--width"), QStringLiteral("150")}, 14760},
+        {"att", rect + QStringList{QStringLiteral("--height"), QStringLiteral("250")}, 14770},
+        {"request",
+         QStringList{QStringLiteral("--kind"), QStringLiteral("RB"), QStringLiteral("--width"),
+                     QStringLiteral("450"), QStringLiteral("--height"), QStringLiteral("400"),
+                     QStringLiteral("--flow"), QStringLiteral("1000"), QStringLiteral("--pressure"),
+                     QStringLiteral("100")},
+         21510},
+        {"request",
+         QStringList{QStringLiteral("--kind"), QStringLiteral("C"), QStringLiteral("--diameter"),
+                     QStringLiteral("315")},
+         4554},
+    };
+    for (const auto& c : cases) {
+        const QString text = ProgramText(c.id);
+        ASSERT_FALSE(text.isEmpty()) << c.id;
+        const CliResult r = Select(QString::fromLatin1(c.sub), c.args);
+        EXPECT_EQ(r.exitCode, 1) << c.id << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << c.id;
+        EXPECT_TRUE(r.err.contains(text)) << c.id << r.err.toStdString();
+    }
+}
+
+TEST_F(SelectCliTest, WrongUsage)
+{
+    const QStringList cases[] = {
+        {QStringLiteral("lw"), QStringLiteral("--lwafter"), QStringLiteral("40")},   // no diameter
+        {QStringLiteral("lw"), QStringLiteral("--diameter"), QStringLiteral("315")}, // no requirement
+        {QStringLiteral("lw"), QStringLiteral("--kind"), QStringLiteral("C"), QStringLiteral("--diameter"),
+         QStringLiteral("315"), QStringLiteral("--lwafter"), QStringLiteral("40")}, // request key
+        {QStringLiteral("att"), QStringLiteral("--diameter"), QStringLiteral("315"),
+         QStringLiteral("--lwafter"), QStringLiteral("40")}, // not an input there
+        {QStringLiteral("request"), QStringLiteral("--kind"), QStringLiteral("R"), QStringLiteral("--flow"),
+         QStringLiteral("100")}, // no duct size
+        {QStringLiteral("seek")},
+    };
+    for (QStringList args : cases) {
+        const QString sub = args.takeFirst();
+        const CliResult r = Select(sub, args);
+        EXPECT_EQ(r.exitCode, 2) << sub.toStdString() << " " << args.join(QLatin1Char(' ')).toStdString();
+    }
+    const CliResult badNumber =
+        Select(QStringLiteral("lw"),
+               {QStringLiteral("--diameter"), QStringLiteral("315"), QStringLiteral("--lwafter"),
+                QStringLiteral("40"), QStringLiteral("--flow"), QStringLiteral("lots")});
+    EXPECT_EQ(badNumber.exitCode, 1);
+    EXPECT_TRUE(badNumber.err.contains(QStringLiteral("--flow"))) << badNumber.err.toStdString();
+}
+
+TEST_F(SelectCliTest, TableShowsTheRejectedListOnlyWhenAskedFor)
+{
+    const QStringList args =
+        QStringList{QStringLiteral("--diameter"), QStringLiteral("315"),       QStringLiteral("--flow"),
+                    QStringLiteral("150"),        QStringLiteral("--lwafter"), QStringLiteral("0")} +
+        FlatLw;
+    const CliResult none = Select(QStringLiteral("lw"), args);
+    ASSERT_EQ(none.exitCode, 0) << none.err.toStdString();
+    EXPECT_TRUE(none.out.startsWith(ProgramText(12940).toUtf8() + ": 0 accepted, 4 rejected"))
+        << none.out.toStdString();
+    EXPECT_EQ(none.out.count('\n'), 1);
+    EXPECT_TRUE(none.err.contains(QStringLiteral("--rejected"))) << none.err.toStdString();
+
+    const CliResult rejected = Select(QStringLiteral("lw"), args + QStringList{QStringLiteral("--rejected")});
+    ASSERT_EQ(rejected.exitCode, 0);
+    EXPECT_TRUE(
+        rejected.out.startsWith((ProgramText(12940) + QStringLiteral(" - ") + ProgramText(13170)).toUtf8()))
+        << rejected.out.toStdString();
+    EXPECT_EQ(rejected.out.count('\n'), 2 + 4); // heading, column heads, four candidates
+    EXPECT_TRUE(rejected.out.contains("ZM20002 315-1200"));
+}
+
+TEST_F(SelectCliTest, RequestTakesTheProductSetAndTheNextLargerDiameter)
+{
+    const CliResult r =
+        Select(QStringLiteral("request"),
+               QStringList{QStringLiteral("--json"), QStringLiteral("--kind"), QStringLiteral("C"),
+                           QStringLiteral("--diameter"), QStringLiteral("355"), QStringLiteral("--set"),
+                           QStringLiteral("Transfer"), QStringLiteral("--flow"), QStringLiteral("150"),
+                           QStringLiteral("--reqatt"), QStringLiteral("0,0,0,0,0,0,0,0")} +
+                   FlatLw);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    // The first product of the set decides the list: the sized family's diameters, or the measured ones.
+    EXPECT_TRUE(r.err.contains(QStringLiteral("355 mm ") + ProgramText(21590) + QStringLiteral(" (400 mm)")))
+        << r.err.toStdString();
+    const QJsonObject json = Json(r);
+    const QJsonArray all = AllCandidates(json);
+    ASSERT_FALSE(all.isEmpty());
+    for (const QJsonValue& v : all) {
+        const QString key = v.toObject().value(QStringLiteral("hkey")).toString();
+        EXPECT_TRUE(key.startsWith(QLatin1String("20003")) || key.startsWith(QLatin1String("112530")))
+            << key.toStdString();
+    }
+}
+
+TEST_F(SelectCliTest, ChainPositionOfARoomProject)
+{
+    const QString file = data.path(QStringLiteral("room.zs4"));
+    {
+        ScopedSettingsFolder settings(data.root());
+        VProject project;
+        ScopedCurrentProject current(project);
+        project.CalcMode = 2;
+        auto fan = std::make_unique<VFanObject>();
+        fan->airdirection = 1;
+        fan->flow = 150;
+        fan->lwpressuresideroom = {66, 68, 70, 71, 69, 66, 62, 58};
+        project.SupplyChain.Append(std::move(fan));
+        auto duct = std::make_unique<VCircStraight>();
+        duct->d1 = duct->d2 = 315;
+        duct->SetLength(2000);
+        duct->flow = 150;
+        project.SupplyChain.Append(std::move(duct));
+        project.SupplyChain.Append(std::make_unique<VDummyLocal>());
+        WriteProjectFile(project, file);
+    }
+    const QStringList args{
+        QStringLiteral("--json"),     QStringLiteral("--project"), file,
+        QStringLiteral("--diameter"), QStringLiteral("315"),       QStringLiteral("--lwafter"),
+        QStringLiteral("99")};
+    const CliResult r =
+        Select(QStringLiteral("lw"), args + QStringList{QStringLiteral("--position"), QStringLiteral("0")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonArray accepted = Json(r).value(QStringLiteral("accepted")).toArray();
+    ASSERT_FALSE(accepted.isEmpty());
+    for (const QJsonValue& v : accepted) {
+        // Lw before and flow come from the component at the position.
+        EXPECT_EQ(Numbers(v.toObject().value(QStringLiteral("lwbefore"))),
+                  (std::vector<double>{66, 68, 70, 71, 69, 66, 62, 58}));
+    }
+
+    const CliResult outside =
+        Select(QStringLiteral("lw"), args + QStringList{QStringLiteral("--position"), QStringLiteral("3")});
+    EXPECT_EQ(outside.exitCode, 1);
+    EXPECT_TRUE(outside.err.contains(QStringLiteral("--position 3"))) << outside.err.toStdString();
+    const CliResult exhaust = Select(
+        QStringLiteral("lw"), args + QStringList{QStringLiteral("--position"), QStringLiteral("0"),
+                                                 QStringLiteral("--placement"), QStringLiteral("intake")});
+    EXPECT_EQ(exhaust.exitCode, 1);
+}
