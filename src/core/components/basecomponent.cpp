@@ -1,5 +1,7 @@
 #include "components/basecomponent.h"
 
+#include "components/componentxml.h"
+
 #include "acoustics/levels.h"
 #include "acoustics/textutil.h"
 #include "acoustics/xmlutil.h"
@@ -22,17 +24,13 @@ std::size_t BandIndex(int band)
 
 double LevelAfter(double lwBefore, double attenuation, double generation)
 {
-    return 10.0 * std::log10(std::pow(10.0, (lwBefore - attenuation) / 10.0) + std::pow(10.0, generation / 10.0));
+    return 10.0 *
+           std::log10(std::pow(10.0, (lwBefore - attenuation) / 10.0) + std::pow(10.0, generation / 10.0));
 }
 
 QString WholeText(double value)
 {
     return QString::number(RoundHalfEven(value));
-}
-
-QDomElement Child(const QDomElement& element, const char* name)
-{
-    return element.firstChildElement(QLatin1String(name));
 }
 
 } // namespace
@@ -187,7 +185,8 @@ QString VBaseComponent::WriteExchangeRecord(const QString& fileText)
     const QString length = QString::number(length1);
     QString record;
     record += ExchangeLine(QStringLiteral("#NEW "), name);
-    record += ExchangeLine(QStringLiteral("ACAD"), QStringLiteral("(\"3d-vlyd\"(") + acad + QStringLiteral("))"));
+    record +=
+        ExchangeLine(QStringLiteral("ACAD"), QStringLiteral("(\"3d-vlyd\"(") + acad + QStringLiteral("))"));
     record += ExchangeLine(QStringLiteral("FAB"), QStringLiteral("Vornal"));
     record += ExchangeLine(QStringLiteral("FIL"), fileText);
     record += ExchangeLine(QStringLiteral("TYP"), StripBlanks(modelname));
@@ -251,26 +250,10 @@ void VBaseComponent::WriteXml(QDomDocument& document, QDomElement& element)
 
 void VBaseComponent::ReadXml(const QDomElement& element)
 {
-    auto text = [&](const char* name, QString& target) {
-        const QDomElement child = Child(element, name);
-        if (!child.isNull())
-            target = child.text();
-    };
-    auto real = [&](const char* name, double& target) {
-        const QDomElement child = Child(element, name);
-        if (!child.isNull())
-            target = ParseReal(child.text());
-    };
-    auto integer = [&](const char* name, int& target) {
-        const QDomElement child = Child(element, name);
-        if (!child.isNull())
-            target = ParseInteger(child.text());
-    };
-    auto spectrum = [&](const char* name, auto& bands) {
-        const QDomElement child = Child(element, name);
-        if (!child.isNull())
-            ReadSpectrumXml(child, bands);
-    };
+    auto text = [&](const char* name, QString& target) { componentxml::ReadText(element, name, target); };
+    auto real = [&](const char* name, double& target) { componentxml::ReadReal(element, name, target); };
+    auto integer = [&](const char* name, int& target) { componentxml::ReadInteger(element, name, target); };
+    auto spectrum = [&](const char* name, auto& bands) { componentxml::ReadSpectrum(element, name, bands); };
     text("classtype", classtype);
     text("productname", productname);
     text("modelname", modelname);

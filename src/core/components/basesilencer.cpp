@@ -5,6 +5,7 @@
 #include "acoustics/textutil.h"
 #include "acoustics/xmlutil.h"
 #include "components/circsilencer.h"
+#include "components/componentxml.h"
 #include "library/libraryfile.h"
 #include "library/product.h"
 #include "library/productqueries.h"
@@ -330,22 +331,9 @@ void VBaseSilencer::WriteXml(QDomDocument& document, QDomElement& element)
 void VBaseSilencer::ReadXml(const QDomElement& element)
 {
     VBaseComponent::ReadXml(element);
-    auto child = [&](const char* name) { return element.firstChildElement(QLatin1String(name)); };
-    auto text = [&](const char* name, QString& target) {
-        const QDomElement e = child(name);
-        if (!e.isNull())
-            target = e.text();
-    };
-    auto real = [&](const char* name, double& target) {
-        const QDomElement e = child(name);
-        if (!e.isNull())
-            target = ParseReal(e.text());
-    };
-    auto integer = [&](const char* name, int& target) {
-        const QDomElement e = child(name);
-        if (!e.isNull())
-            target = ParseInteger(e.text());
-    };
+    auto text = [&](const char* name, QString& target) { componentxml::ReadText(element, name, target); };
+    auto real = [&](const char* name, double& target) { componentxml::ReadReal(element, name, target); };
+    auto integer = [&](const char* name, int& target) { componentxml::ReadInteger(element, name, target); };
     text("acad", acad);
     text("selectedfan", selectedfan);
     text("placementtxt", placementtxt);

@@ -1,5 +1,7 @@
 #include "components/circsilencer.h"
 
+#include "components/componentxml.h"
+
 #include "acoustics/levels.h"
 #include "acoustics/textutil.h"
 #include "acoustics/xmlutil.h"
@@ -36,30 +38,6 @@ double RowValue(const std::vector<double>& row, int index)
 {
     return index >= 0 && static_cast<std::size_t>(index) < row.size() ? row[static_cast<std::size_t>(index)]
                                                                       : 0.0;
-}
-
-QDomElement Child(const QDomElement& element, const char* name)
-{
-    return element.firstChildElement(QLatin1String(name));
-}
-
-void ReadIntegerChild(const QDomElement& element, const char* name, int& target)
-{
-    const QDomElement child = Child(element, name);
-    if (!child.isNull())
-        target = ParseInteger(child.text());
-}
-
-void ReadRealChild(const QDomElement& element, const char* name, double& target)
-{
-    const QDomElement child = Child(element, name);
-    if (!child.isNull())
-        target = ParseReal(child.text());
-}
-
-void WriteChild(QDomDocument& document, QDomElement& element, const char* name, const QString& value)
-{
-    element.appendChild(AddXmlElement(document, QLatin1String(name), value));
 }
 
 int CoefficientVariantOf(int productId, int outerDiameter)
@@ -225,23 +203,23 @@ QString VBaseCircSilencer::WriteExchangeRecord(const QString& fileText)
 void VBaseCircSilencer::WriteXml(QDomDocument& document, QDomElement& element)
 {
     VBaseSilencer::WriteXml(document, element);
-    WriteChild(document, element, "InnerDIM", QString::number(InnerDIM));
-    WriteChild(document, element, "OuterDIM", QString::number(OuterDIM));
-    WriteChild(document, element, "Pressure_dp1", FormatReal(Pressure_dp1));
-    WriteChild(document, element, "Pressure_dp2", FormatReal(Pressure_dp2));
-    WriteChild(document, element, "Pressure_q1", FormatReal(Pressure_q1));
-    WriteChild(document, element, "Pressure_q2", FormatReal(Pressure_q2));
+    componentxml::WriteText(document, element, "InnerDIM", QString::number(InnerDIM));
+    componentxml::WriteText(document, element, "OuterDIM", QString::number(OuterDIM));
+    componentxml::WriteText(document, element, "Pressure_dp1", FormatReal(Pressure_dp1));
+    componentxml::WriteText(document, element, "Pressure_dp2", FormatReal(Pressure_dp2));
+    componentxml::WriteText(document, element, "Pressure_q1", FormatReal(Pressure_q1));
+    componentxml::WriteText(document, element, "Pressure_q2", FormatReal(Pressure_q2));
 }
 
 void VBaseCircSilencer::ReadXml(const QDomElement& element)
 {
     VBaseSilencer::ReadXml(element);
-    ReadIntegerChild(element, "InnerDIM", InnerDIM);
-    ReadIntegerChild(element, "OuterDIM", OuterDIM);
-    ReadRealChild(element, "Pressure_dp1", Pressure_dp1);
-    ReadRealChild(element, "Pressure_dp2", Pressure_dp2);
-    ReadRealChild(element, "Pressure_q1", Pressure_q1);
-    ReadRealChild(element, "Pressure_q2", Pressure_q2);
+    componentxml::ReadInteger(element, "InnerDIM", InnerDIM);
+    componentxml::ReadInteger(element, "OuterDIM", OuterDIM);
+    componentxml::ReadReal(element, "Pressure_dp1", Pressure_dp1);
+    componentxml::ReadReal(element, "Pressure_dp2", Pressure_dp2);
+    componentxml::ReadReal(element, "Pressure_q1", Pressure_q1);
+    componentxml::ReadReal(element, "Pressure_q2", Pressure_q2);
 }
 
 // ---- VCircSilencer ----
@@ -412,13 +390,13 @@ QString VRectCircSilencer::WriteExchangeRecord(const QString& fileText)
 void VRectCircSilencer::WriteXml(QDomDocument& document, QDomElement& element)
 {
     VBaseCircSilencer::WriteXml(document, element);
-    WriteChild(document, element, "Width", QString::number(Width));
+    componentxml::WriteText(document, element, "Width", QString::number(Width));
 }
 
 void VRectCircSilencer::ReadXml(const QDomElement& element)
 {
     VBaseCircSilencer::ReadXml(element);
-    ReadIntegerChild(element, "Width", Width);
+    componentxml::ReadInteger(element, "Width", Width);
 }
 
 void VRectCircSilencer::AssignProduct(const VHashProduct* record)

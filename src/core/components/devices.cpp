@@ -1,5 +1,7 @@
 #include "components/devices.h"
 
+#include "components/componentxml.h"
+
 #include "acoustics/languagetext.h"
 #include "acoustics/levels.h"
 #include "acoustics/textutil.h"
@@ -25,11 +27,6 @@ template <typename T> std::unique_ptr<VLocalObj> CloneAs(const T& self)
     return copy;
 }
 
-void AppendText(QDomDocument& document, QDomElement& element, const char* name, const QString& value)
-{
-    element.appendChild(AddXmlElement(document, QLatin1String(name), value));
-}
-
 QString YesNo(bool value)
 {
     return value ? QStringLiteral("yes") : QStringLiteral("no");
@@ -42,12 +39,6 @@ std::optional<QString> ChildText(const QDomElement& element, const char* name)
     if (child.isNull())
         return std::nullopt;
     return child.text();
-}
-
-void ReadInteger(const QDomElement& element, const char* name, int& target)
-{
-    if (const auto text = ChildText(element, name))
-        target = ParseInteger(*text);
 }
 
 void ReadHasData(const QDomElement& element, bool& target)
@@ -151,15 +142,15 @@ void VLocalObj::CopyTo(VBaseComponent& target) const
 void VLocalObj::WriteXml(QDomDocument& document, QDomElement& element)
 {
     VBaseComponent::WriteXml(document, element);
-    AppendText(document, element, "numofdevice", QString::number(numofdevice));
-    AppendText(document, element, "dirfactor", QString::number(dirfactor));
+    componentxml::WriteText(document, element, "numofdevice", QString::number(numofdevice));
+    componentxml::WriteText(document, element, "dirfactor", QString::number(dirfactor));
 }
 
 void VLocalObj::ReadXml(const QDomElement& element)
 {
     VBaseComponent::ReadXml(element);
-    ReadInteger(element, "numofdevice", numofdevice);
-    ReadInteger(element, "dirfactor", dirfactor);
+    componentxml::ReadInteger(element, "numofdevice", numofdevice);
+    componentxml::ReadInteger(element, "dirfactor", dirfactor);
 }
 
 std::unique_ptr<VLocalObj> VLocalObj::Clone() const
@@ -359,15 +350,15 @@ void VBaseDiffusor::CopyTo(VBaseComponent& target) const
 void VBaseDiffusor::WriteXml(QDomDocument& document, QDomElement& element)
 {
     VLocalObj::WriteXml(document, element);
-    AppendText(document, element, "dim", QString::number(dim));
-    AppendText(document, element, "idflowpattern", QString::number(idflowpattern));
+    componentxml::WriteText(document, element, "dim", QString::number(dim));
+    componentxml::WriteText(document, element, "idflowpattern", QString::number(idflowpattern));
 }
 
 void VBaseDiffusor::ReadXml(const QDomElement& element)
 {
     VLocalObj::ReadXml(element);
-    ReadInteger(element, "dim", dim);
-    ReadInteger(element, "idflowpattern", idflowpattern);
+    componentxml::ReadInteger(element, "dim", dim);
+    componentxml::ReadInteger(element, "idflowpattern", idflowpattern);
 }
 
 std::unique_ptr<VLocalObj> VBaseDiffusor::Clone() const
@@ -401,7 +392,7 @@ void VGenericDiffusor::CopyTo(VBaseComponent& target) const
 void VGenericDiffusor::WriteXml(QDomDocument& document, QDomElement& element)
 {
     VBaseDiffusor::WriteXml(document, element);
-    AppendText(document, element, "hasdata", YesNo(hasdata));
+    componentxml::WriteText(document, element, "hasdata", YesNo(hasdata));
 }
 
 void VGenericDiffusor::ReadXml(const QDomElement& element)
@@ -491,14 +482,14 @@ void VBaseHood::CopyTo(VBaseComponent& target) const
 void VBaseHood::WriteXml(QDomDocument& document, QDomElement& element)
 {
     VLocalObj::WriteXml(document, element);
-    AppendText(document, element, "connectiondim", QString::number(connectiondim));
-    AppendText(document, element, "ptal", FormatReal(ptal));
+    componentxml::WriteText(document, element, "connectiondim", QString::number(connectiondim));
+    componentxml::WriteText(document, element, "ptal", FormatReal(ptal));
 }
 
 void VBaseHood::ReadXml(const QDomElement& element)
 {
     VLocalObj::ReadXml(element);
-    ReadInteger(element, "connectiondim", connectiondim);
+    componentxml::ReadInteger(element, "connectiondim", connectiondim);
     if (const auto text = ChildText(element, "ptal"))
         ptal = ParseReal(*text);
 }
@@ -573,7 +564,7 @@ void VGenericHood::CopyTo(VBaseComponent& target) const
 void VGenericHood::WriteXml(QDomDocument& document, QDomElement& element)
 {
     VBaseHood::WriteXml(document, element);
-    AppendText(document, element, "hasdata", YesNo(hasdata));
+    componentxml::WriteText(document, element, "hasdata", YesNo(hasdata));
 }
 
 void VGenericHood::ReadXml(const QDomElement& element)

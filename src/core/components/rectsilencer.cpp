@@ -1,5 +1,7 @@
 #include "components/rectsilencer.h"
 
+#include "components/componentxml.h"
+
 #include "acoustics/levels.h"
 #include "acoustics/textutil.h"
 #include "acoustics/xmlutil.h"
@@ -84,30 +86,6 @@ const VHashProduct* LibraryStraightProduct()
 QString ArrangementNumber(int number)
 {
     return number >= 1 && number <= 9 ? QStringLiteral("0%1").arg(number) : QString::number(number);
-}
-
-QDomElement Child(const QDomElement& element, const char* name)
-{
-    return element.firstChildElement(QLatin1String(name));
-}
-
-void ReadIntegerChild(const QDomElement& element, const char* name, int& target)
-{
-    const QDomElement child = Child(element, name);
-    if (!child.isNull())
-        target = ParseInteger(child.text());
-}
-
-void ReadTextChild(const QDomElement& element, const char* name, QString& target)
-{
-    const QDomElement child = Child(element, name);
-    if (!child.isNull())
-        target = child.text();
-}
-
-void WriteChild(QDomDocument& document, QDomElement& element, const char* name, const QString& value)
-{
-    element.appendChild(AddXmlElement(document, QLatin1String(name), value));
 }
 
 QString Number(int value)
@@ -530,46 +508,48 @@ void VBaseRectSilencer::WriteXml(QDomDocument& document, QDomElement& element)
 {
     VBaseSilencer::WriteXml(document, element);
     if (const VHashProduct* record = OwnRecord())
-        WriteChild(document, element, "BaffleThicknessReduction", Number(record->ThicknessReduction));
-    WriteChild(document, element, "width", Number(width));
-    WriteChild(document, element, "height", Number(height));
-    WriteChild(document, element, "baffledistance", Number(baffledistance));
-    WriteChild(document, element, "baffletxt", baffletxt);
-    WriteChild(document, element, "cleanoption", cleanoption);
-    WriteChild(document, element, "numbaffleside", Number(numbaffleside));
-    WriteChild(document, element, "bnum1", Number(bnum1));
-    WriteChild(document, element, "bnum2", Number(bnum2));
-    WriteChild(document, element, "bwid1", Number(bwid1));
-    WriteChild(document, element, "bwid2", Number(bwid2));
-    WriteChild(document, element, "calclength", Number(calclength));
-    WriteChild(document, element, "code", code);
-    WriteChild(document, element, "codeType", codeType);
-    WriteChild(document, element, "baffleshapechanged",
-               baffleshapechanged ? QStringLiteral("yes") : QStringLiteral("no"));
-    WriteChild(document, element, "baffleshapechar", baffleshapechar);
+        componentxml::WriteText(document, element, "BaffleThicknessReduction",
+                                Number(record->ThicknessReduction));
+    componentxml::WriteText(document, element, "width", Number(width));
+    componentxml::WriteText(document, element, "height", Number(height));
+    componentxml::WriteText(document, element, "baffledistance", Number(baffledistance));
+    componentxml::WriteText(document, element, "baffletxt", baffletxt);
+    componentxml::WriteText(document, element, "cleanoption", cleanoption);
+    componentxml::WriteText(document, element, "numbaffleside", Number(numbaffleside));
+    componentxml::WriteText(document, element, "bnum1", Number(bnum1));
+    componentxml::WriteText(document, element, "bnum2", Number(bnum2));
+    componentxml::WriteText(document, element, "bwid1", Number(bwid1));
+    componentxml::WriteText(document, element, "bwid2", Number(bwid2));
+    componentxml::WriteText(document, element, "calclength", Number(calclength));
+    componentxml::WriteText(document, element, "code", code);
+    componentxml::WriteText(document, element, "codeType", codeType);
+    componentxml::WriteText(document, element, "baffleshapechanged",
+                            baffleshapechanged ? QStringLiteral("yes") : QStringLiteral("no"));
+    componentxml::WriteText(document, element, "baffleshapechar", baffleshapechar);
 }
 
 void VBaseRectSilencer::ReadXml(const QDomElement& element)
 {
     VBaseSilencer::ReadXml(element);
-    ReadIntegerChild(element, "BaffleThicknessReduction", BaffleThicknessReduction);
-    ReadIntegerChild(element, "width", width);
-    ReadIntegerChild(element, "height", height);
-    ReadIntegerChild(element, "baffledistance", baffledistance);
-    ReadTextChild(element, "baffletxt", baffletxt);
-    ReadTextChild(element, "cleanoption", cleanoption);
-    ReadIntegerChild(element, "numbaffleside", numbaffleside);
-    ReadIntegerChild(element, "bnum1", bnum1);
-    ReadIntegerChild(element, "bnum2", bnum2);
-    ReadIntegerChild(element, "bwid1", bwid1);
-    ReadIntegerChild(element, "bwid2", bwid2);
-    ReadIntegerChild(element, "calclength", calclength);
-    ReadTextChild(element, "code", code);
+    componentxml::ReadInteger(element, "BaffleThicknessReduction", BaffleThicknessReduction);
+    componentxml::ReadInteger(element, "width", width);
+    componentxml::ReadInteger(element, "height", height);
+    componentxml::ReadInteger(element, "baffledistance", baffledistance);
+    componentxml::ReadText(element, "baffletxt", baffletxt);
+    componentxml::ReadText(element, "cleanoption", cleanoption);
+    componentxml::ReadInteger(element, "numbaffleside", numbaffleside);
+    componentxml::ReadInteger(element, "bnum1", bnum1);
+    componentxml::ReadInteger(element, "bnum2", bnum2);
+    componentxml::ReadInteger(element, "bwid1", bwid1);
+    componentxml::ReadInteger(element, "bwid2", bwid2);
+    componentxml::ReadInteger(element, "calclength", calclength);
+    componentxml::ReadText(element, "code", code);
     const int version = LoadingFileVersion();
     if (version >= 13)
-        ReadTextChild(element, "codeType", codeType);
+        componentxml::ReadText(element, "codeType", codeType);
     if (version >= 14)
-        baffleshapechanged = Child(element, "baffleshapechanged").text() == QLatin1String("yes");
+        baffleshapechanged =
+            componentxml::Child(element, "baffleshapechanged").text() == QLatin1String("yes");
     loaded = true;
 }
 
@@ -697,13 +677,13 @@ void VRectOffsetSilencer::BuildAcadText()
 void VRectOffsetSilencer::WriteXml(QDomDocument& document, QDomElement& element)
 {
     VBaseRectSilencer::WriteXml(document, element);
-    WriteChild(document, element, "outerwidth", Number(outerwidth));
+    componentxml::WriteText(document, element, "outerwidth", Number(outerwidth));
 }
 
 void VRectOffsetSilencer::ReadXml(const QDomElement& element)
 {
     VBaseRectSilencer::ReadXml(element);
-    ReadIntegerChild(element, "outerwidth", outerwidth);
+    componentxml::ReadInteger(element, "outerwidth", outerwidth);
 }
 
 void VRectOffsetSilencer::CopySilencerFieldsTo(VBaseSilencer& target) const

@@ -5,6 +5,7 @@
 #include "acoustics/textutil.h"
 #include "acoustics/units.h"
 #include "acoustics/xmlutil.h"
+#include "components/componentxml.h"
 #include "project/project.h"
 
 #include <algorithm>
@@ -424,22 +425,10 @@ void VLocal::WriteXml(QDomDocument& document, QDomElement& element)
 
 void VLocal::ReadXml(const QDomElement& element)
 {
-    auto child = [&](const char* name) { return element.firstChildElement(QLatin1String(name)); };
-    auto text = [&](const char* name, QString& target) {
-        const QDomElement e = child(name);
-        if (!e.isNull())
-            target = e.text();
-    };
-    auto real = [&](const char* name, double& target) {
-        const QDomElement e = child(name);
-        if (!e.isNull())
-            target = ParseReal(e.text());
-    };
-    auto integer = [&](const char* name, int& target) {
-        const QDomElement e = child(name);
-        if (!e.isNull())
-            target = ParseInteger(e.text());
-    };
+    auto child = [&](const char* name) { return componentxml::Child(element, name); };
+    auto text = [&](const char* name, QString& target) { componentxml::ReadText(element, name, target); };
+    auto real = [&](const char* name, double& target) { componentxml::ReadReal(element, name, target); };
+    auto integer = [&](const char* name, int& target) { componentxml::ReadInteger(element, name, target); };
 
     real("benifitsupply", benifitsupply);
     real("supplyatt", supplyatt[0]);
