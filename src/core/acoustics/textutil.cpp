@@ -9,6 +9,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace zs {
@@ -182,6 +183,10 @@ double ParseReal(const QString& text)
 
 QString FormatReal(double value)
 {
+    // Whole values (most band levels) take the quick integer path; the text is
+    // the same as the general format gives them.
+    if (value == std::trunc(value) && std::fabs(value) < 1e15 && !(value == 0 && std::signbit(value)))
+        return QString::number(static_cast<qint64>(value));
     QString text = QString::number(value, 'g', 15);
     const QChar separator = CurrentDecimalSeparator();
     if (separator != u'.') {

@@ -1,8 +1,8 @@
 #include "project/projectfile.h"
 
+#include "acoustics/messagesink.h"
 #include "acoustics/textutil.h"
 #include "acoustics/xmlutil.h"
-#include "acoustics/messagesink.h"
 #include "components/basecomponent.h"
 #include "project/project.h"
 
@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 #include <cmath>
 
@@ -215,7 +216,8 @@ void ReadCustomer(const QDomElement& element, VCustomer& c)
 void ReadList(const QDomElement& root, const char* name, VBaseList& list)
 {
     const QDomElement listElement = root.firstChildElement(QLatin1String(name));
-    for (QDomElement item = listElement.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
+    for (QDomElement item = listElement.firstChildElement(); !item.isNull();
+         item = item.nextSiblingElement()) {
         const QString className = item.firstChildElement().text();
         std::unique_ptr<VBaseComponent> component = CreateComponent(className, item);
         if (!component) {
@@ -242,15 +244,19 @@ QDomDocument Parse(const QByteArray& bytes, const QString& path)
     int line = 0;
     int column = 0;
     if (!doc.setContent(bytes, &message, &line, &column))
-        throw ProjectFileError(
-            QStringLiteral("%1: not a project file (XML error at line %2, column %3: %4)").arg(path).arg(line).arg(column).arg(message));
+        throw ProjectFileError(QStringLiteral("%1: not a project file (XML error at line %2, column %3: %4)")
+                                   .arg(path)
+                                   .arg(line)
+                                   .arg(column)
+                                   .arg(message));
     return doc;
 }
 
 // The file version times ten; 0 when the file has none.
 int VersionOf(const QDomDocument& doc, QString* text = nullptr)
 {
-    const QString version = doc.documentElement().firstChildElement(QStringLiteral("version")).text().trimmed();
+    const QString version =
+        doc.documentElement().firstChildElement(QStringLiteral("version")).text().trimmed();
     if (text)
         *text = version;
     if (version.isEmpty())
@@ -276,10 +282,30 @@ int VersionText(const QByteArray& bytes)
             continue;
         }
         bool ok = false;
-        const double version = reader.readElementText().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        const double version =
+            reader.readElementText().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
         return ok ? static_cast<int>(std::lround(version * 10)) : 0;
     }
     return 0;
+}
+
+// One element per line, children indented; faster than the document's own
+// writer for large projects.
+void WriteElement(QXmlStreamWriter& writer, const QDomElement& element)
+{
+    writer.writeStartElement(element.tagName());
+    const QDomNamedNodeMap attributes = element.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomAttr attribute = attributes.item(i).toAttr();
+        writer.writeAttribute(attribute.name(), attribute.value());
+    }
+    for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (child.isElement())
+            WriteElement(writer, child.toElement());
+        else if (child.isText())
+            writer.writeCharacters(child.toText().data());
+    }
+    writer.writeEndElement();
 }
 
 void SaveBytes(const QString& path, const QByteArray& bytes)
@@ -296,8 +322,6 @@ QByteArray ProjectDocument(VProject& project)
     ScopedCurrentProject current(project);
     ScopedLoadingFileVersion newest(19);
     QDomDocument doc;
-    doc.appendChild(doc.createProcessingInstruction(QStringLiteral("xml"),
-                                                    QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
     Writer w{doc};
     QDomElement root = doc.createElement(QStringLiteral("zentrasound"));
     doc.appendChild(root);
@@ -309,7 +333,15 @@ QByteArray ProjectDocument(VProject& project)
     w.list(root, QStringLiteral("exhaustcomp"), QStringLiteral("e_component"), project.ExhaustChain);
     w.list(root, QStringLiteral("inletcomp"), QStringLiteral("e_component"), project.InletChain);
     w.list(root, QStringLiteral("outletcomp"), QStringLiteral("s_component"), project.OutletChain);
-    return doc.toByteArray(2);
+
+    QByteArray bytes;
+    QXmlStreamWriter writer(&bytes);
+    writer.setAutoFormatting(true);
+    writer.setAutoFormattingIndent(2);
+    writer.writeStartDocument();
+    WriteElement(writer, root);
+    writer.writeEndDocument();
+    return bytes;
 }
 
 void WriteProjectFile(VProject& project, const QString& path)
@@ -338,8 +370,9 @@ bool ConvertOldProjectFile(const QString& path)
     const int version = VersionOf(doc, &versionText);
     if (version == 0 || version >= 17)
         return false;
-    const QDomElement local =
-        doc.documentElement().firstChildElement(QStringLiteral("project")).firstChildElement(QStringLiteral("local"));
+    const QDomElement local = doc.documentElement()
+                                  .firstChildElement(QStringLiteral("project"))
+                                  .firstChildElement(QStringLiteral("local"));
     int type = 0;
     const QDomElement oldType = local.firstChildElement(QStringLiteral("attenuationtype"));
     const QDomElement newType = local.firstChildElement(QStringLiteral("attenuationtypeid"));
@@ -360,7 +393,8 @@ bool ConvertOldProjectFile(const QString& path)
     const QString shortVersion = QString::number(version / 10.0, 'g', 15);
     QString text = QString::fromUtf8(bytes);
     const std::pair<QString, QString> replacements[] = {
-        {QStringLiteral("<version>") + shortVersion + QStringLiteral("</version>"), QStringLiteral("<version>1.9</version>")},
+        {QStringLiteral("<version>") + shortVersion + QStringLiteral("</version>"),
+         QStringLiteral("<version>1.9</version>")},
         {QStringLiteral("<calcmode>2</calcmode>"), QStringLiteral("<calcmode>5</calcmode>")},
         {QStringLiteral("<local"), QStringLiteral("<surrounding")},
         {QStringLiteral("</local"), QStringLiteral("</surrounding")},
@@ -419,7 +453,8 @@ std::unique_ptr<VProject> LoadProjectFile(const QString& path)
     } catch (const ProjectFileError&) {
         throw;
     } catch (const std::exception& e) {
-        throw ProjectFileError(QStringLiteral("%1: damaged project file: %2").arg(path, QString::fromUtf8(e.what())));
+        throw ProjectFileError(
+            QStringLiteral("%1: damaged project file: %2").arg(path, QString::fromUtf8(e.what())));
     }
     project->FileName = path;
     return project;

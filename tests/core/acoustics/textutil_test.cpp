@@ -130,6 +130,9 @@ TEST(TextFormatReal, ShortestFormWithCurrentSeparatorReadsBack)
 {
     EXPECT_EQ(FormatReal(0.1), QStringLiteral("0.1"));
     EXPECT_EQ(FormatReal(12), QStringLiteral("12"));
+    // Whole values of every size read as the general format writes them.
+    for (double v : {0.0, -0.0, -3.0, 80.0, 123456789012345.0, 1e15, -1e16, 1e300})
+        EXPECT_EQ(FormatReal(v), QString::number(v, 'g', 15)) << v;
     EXPECT_EQ(FormatReal(1.0 / 3), QStringLiteral("0.333333333333333"));
     EXPECT_EQ(FormatReal(-2.5e-7), QStringLiteral("-2.5e-07"));
 
