@@ -41,12 +41,6 @@ std::optional<QString> ChildText(const QDomElement& element, const char* name)
     return child.text();
 }
 
-void ReadHasData(const QDomElement& element, bool& target)
-{
-    if (const auto text = ChildText(element, "hasdata"))
-        target = *text == QLatin1String("yes");
-}
-
 // A connection size text as a whole number; 0 when it is none.
 int ConnectionNumber(const QString& text)
 {
@@ -54,23 +48,6 @@ int ConnectionNumber(const QString& text)
         return ParseInteger(text);
     } catch (const NumberConversionError&) {
         return 0;
-    }
-}
-
-// Own products keep the flow as the user typed it, in the display unit.
-template <typename Device> void SetOwnProduct(Device& device, const VHashProduct& record)
-{
-    device.geometry = QStringLiteral("C");
-    device.airside = record.KeyPartA;
-    device.hkey = ProductKey(record);
-    device.modelname = record.ModelName;
-    device.productname = record.ProductName;
-    device.manufacturer = record.Manufacturer;
-    device.SetFlowShown(record.NominalFlow);
-    device.pressure = record.NominalPressure;
-    for (std::size_t k = 0; k < BandCount; ++k) {
-        device.attenuation[k] = RoundHalfEven(record.Attenuation[k]);
-        device.soundgeneration[k] = RoundHalfEven(record.SoundGeneration[k]);
     }
 }
 
@@ -169,6 +146,34 @@ const TCurve* VLocalObj::CurveByKey(int key) const
             found = &curve;
     }
     return found;
+}
+
+void VLocalObj::TakeOwnProduct(const VHashProduct& record)
+{
+    KeepProduct(record);
+    geometry = QStringLiteral("C");
+    airside = record.KeyPartA;
+    hkey = ProductKey(record);
+    modelname = record.ModelName;
+    productname = record.ProductName;
+    manufacturer = record.Manufacturer;
+    SetFlowShown(record.NominalFlow);
+    pressure = record.NominalPressure;
+    for (std::size_t k = 0; k < BandCount; ++k) {
+        attenuation[k] = RoundHalfEven(record.Attenuation[k]);
+        soundgeneration[k] = RoundHalfEven(record.SoundGeneration[k]);
+    }
+}
+
+void WriteHasData(QDomDocument& document, QDomElement& element, bool value)
+{
+    componentxml::WriteText(document, element, "hasdata", YesNo(value));
+}
+
+void ReadHasData(const QDomElement& element, bool& target)
+{
+    if (const auto text = ChildText(element, "hasdata"))
+        target = *text == QLatin1String("yes");
 }
 
 void VLocalObj::KeepProduct(const VHashProduct& record)
@@ -374,38 +379,6 @@ VGenericDiffusor::VGenericDiffusor()
     label = LanguageText(15440);
 }
 
-void VGenericDiffusor::Calculate() {}
-
-void VGenericDiffusor::SetProduct(const VHashProduct& record)
-{
-    KeepProduct(record);
-    SetOwnProduct(*this, record);
-}
-
-void VGenericDiffusor::CopyTo(VBaseComponent& target) const
-{
-    VBaseDiffusor::CopyTo(target);
-    if (auto* device = dynamic_cast<VGenericDiffusor*>(&target))
-        device->hasdata = hasdata;
-}
-
-void VGenericDiffusor::WriteXml(QDomDocument& document, QDomElement& element)
-{
-    VBaseDiffusor::WriteXml(document, element);
-    componentxml::WriteText(document, element, "hasdata", YesNo(hasdata));
-}
-
-void VGenericDiffusor::ReadXml(const QDomElement& element)
-{
-    VBaseDiffusor::ReadXml(element);
-    ReadHasData(element, hasdata);
-}
-
-std::unique_ptr<VLocalObj> VGenericDiffusor::Clone() const
-{
-    return CloneAs(*this);
-}
-
 // ---- VBaseHood ----
 
 VBaseHood::VBaseHood()
@@ -544,38 +517,6 @@ VGenericHood::VGenericHood()
 double VGenericHood::PressureDrop()
 {
     return pressure;
-}
-
-void VGenericHood::Calculate() {}
-
-void VGenericHood::SetProduct(const VHashProduct& record)
-{
-    KeepProduct(record);
-    SetOwnProduct(*this, record);
-}
-
-void VGenericHood::CopyTo(VBaseComponent& target) const
-{
-    VBaseHood::CopyTo(target);
-    if (auto* hood = dynamic_cast<VGenericHood*>(&target))
-        hood->hasdata = hasdata;
-}
-
-void VGenericHood::WriteXml(QDomDocument& document, QDomElement& element)
-{
-    VBaseHood::WriteXml(document, element);
-    componentxml::WriteText(document, element, "hasdata", YesNo(hasdata));
-}
-
-void VGenericHood::ReadXml(const QDomElement& element)
-{
-    VBaseHood::ReadXml(element);
-    ReadHasData(element, hasdata);
-}
-
-std::unique_ptr<VLocalObj> VGenericHood::Clone() const
-{
-    return CloneAs(*this);
 }
 
 // ---- VDummyLocal ----

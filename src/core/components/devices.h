@@ -51,6 +51,9 @@ public:
 protected:
     // Keeps a copy of the record; the curve references are cleared.
     void KeepProduct(const VHashProduct& record);
+    // A product the user defined: its typed values become the device's, the
+    // flow as typed in the display unit.
+    void TakeOwnProduct(const VHashProduct& record);
     const TCurve* CurveAt(int index) const;
     int IndexOf(const TCurve* curve) const;
 
@@ -109,8 +112,7 @@ private:
 
 // The catalogue's diffuser classes: they compute alike and differ by the class
 // name they save, which picks the class again when a project is read.
-template <class Derived>
-class VDiffusorLeaf : public VBaseDiffusor
+template <class Derived> class VDiffusorLeaf : public VBaseDiffusor
 {
 public:
     std::unique_ptr<VLocalObj> Clone() const override
@@ -154,20 +156,48 @@ public:
     VLowImpulsDiffusor() : VDiffusorLeaf("VLowImpulsDiffusor") {}
 };
 
+// "hasdata" as "yes" or "no"; only "yes" reads as set.
+void WriteHasData(QDomDocument& document, QDomElement& element, bool value);
+void ReadHasData(const QDomElement& element, bool& target);
+
+// What the user's own devices add to a catalogue kind: their values are typed,
+// nothing is computed, and "hasdata" says that they were filled in.
+template <class Base, class Derived> class VOwnDevice : public Base
+{
+public:
+    void Calculate() override {}
+    void SetProduct(const VHashProduct& record) override { this->TakeOwnProduct(record); }
+    void CopyTo(VBaseComponent& target) const override
+    {
+        Base::CopyTo(target);
+        if (auto* device = dynamic_cast<Derived*>(&target))
+            device->hasdata = hasdata;
+    }
+    void WriteXml(QDomDocument& document, QDomElement& element) override
+    {
+        Base::WriteXml(document, element);
+        WriteHasData(document, element, hasdata);
+    }
+    void ReadXml(const QDomElement& element) override
+    {
+        Base::ReadXml(element);
+        ReadHasData(element, hasdata);
+    }
+    std::unique_ptr<VLocalObj> Clone() const override
+    {
+        auto copy = std::make_unique<Derived>();
+        this->CopyTo(*copy);
+        return copy;
+    }
+
+    bool hasdata = false;
+};
+
 // A device the user defined with typed flow, pressure and spectra.
-class VGenericDiffusor : public VBaseDiffusor
+class VGenericDiffusor : public VOwnDevice<VBaseDiffusor, VGenericDiffusor>
 {
 public:
     VGenericDiffusor();
-
-    void Calculate() override;
-    void CopyTo(VBaseComponent& target) const override;
-    void WriteXml(QDomDocument& document, QDomElement& element) override;
-    void ReadXml(const QDomElement& element) override;
-    void SetProduct(const VHashProduct& record) override;
-    std::unique_ptr<VLocalObj> Clone() const override;
-
-    bool hasdata = false;
 };
 
 // Roof and wall hoods toward the surroundings.
@@ -209,20 +239,12 @@ public:
 };
 
 // A hood the user defined with typed flow, pressure and spectra.
-class VGenericHood : public VBaseHood
+class VGenericHood : public VOwnDevice<VBaseHood, VGenericHood>
 {
 public:
     VGenericHood();
 
     double PressureDrop() override;
-    void Calculate() override;
-    void CopyTo(VBaseComponent& target) const override;
-    void WriteXml(QDomDocument& document, QDomElement& element) override;
-    void ReadXml(const QDomElement& element) override;
-    void SetProduct(const VHashProduct& record) override;
-    std::unique_ptr<VLocalObj> Clone() const override;
-
-    bool hasdata = false;
 };
 
 // The room (or the surroundings) as the last element of a chain.
