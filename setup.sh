@@ -44,8 +44,8 @@ build() {
 fuzz() {
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZS_BUILD_FUZZERS=ON -DZS_BUILD_TESTS=OFF -DZS_BUILD_BENCHMARKS=OFF
-  cmake --build build-fuzz -j "$JOBS" --target fuzz_library fuzz_description
-  for target in library description; do
+  cmake --build build-fuzz -j "$JOBS" --target fuzz_library fuzz_description fuzz_project
+  for target in library description project; do
     local work
     work=$(mktemp -d)
     cp fuzz/corpus/"$target"/* "$work"/
