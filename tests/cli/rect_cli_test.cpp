@@ -1,4 +1,5 @@
 #include "clitest.h"
+#include "core/components/rectfixture.h"
 
 #include "library/libraryfile.h"
 
@@ -18,47 +19,15 @@ namespace {
 
 using test::CliResult;
 
-// The default coefficient rows of the straight model.
-std::array<RealSpectrum, 10> StraightRows()
-{
-    return {{
-        {0.15, 2.97, 23.76, 363, 4050, 3000, 2160, 1624},
-        {1.22, 0.713, 0.5, 0.215, 0, 0, 0, 0},
-        {-0.7, -0.524, -0.6, -0.76, -1, -1, -1, -1},
-        {-0.21, -0.141, -0.12, -0.76, 0, 0, 0, 0},
-        {-300, -300, -100, -300, -200, -100, -350, -350},
-        {1, 0, 0, 0, 0, 3, 2, 2},
-        {0, 0, 75, 90, 83, 66, 66, 66},
-        {0, 0, 0, 0, 0, 0, -0.1875, -0.0625},
-        {0, 0, 1000, 1000, 50, 44, 43.375, 28.125},
-        {},
-    }};
-}
-
+// A baffle silencer of the shared fixture under another model, template and prefix.
 VHashProduct Rect(std::int32_t id, const char* className, const char* model, const char* name,
                   const char* prefix)
 {
-    VHashProduct p;
-    p.ProductId = id;
-    p.ClassName = QString::fromLatin1(className);
+    VHashProduct p = test::RectProduct(id, QString::fromLatin1(className));
     p.ModelName = QString::fromLatin1(model);
     p.ProductName = QString::fromLatin1(name);
     p.CodePrefix = QString::fromLatin1(prefix);
-    p.MinBaffleThickness = 100;
-    p.MaxBaffleThickness = 300;
-    p.InletLossFactor = 0.5;
-    p.BaffleThickness = 100;
-    p.ProductGroup = 131;
-    p.BaffleShapeText = QStringLiteral("r");
-    p.CalcData.MinGap = 50;
-    p.CalcData.MaxGap = 250;
-    p.CalcData.RectModel = StraightRows();
-    p.CalcData.ReferenceLength = 1200;
     p.CalcData.StandardLengths = {500, 1000, 1500};
-    p.CalcData.GenerationRows[0] = {10, 10, 10, 10, 10, 10, 10, 10};
-    p.CalcData.GenerationRows[1] = {20, 20, 20, 20, 20, 20, 20, 20};
-    p.CalcData.GenerationRows[2] = {10, 10, 10, 10, 10, 10, 10, 10};
-    p.CalcData.GenerationRows[3] = {25, 25, 25, 25, 25, 25, 25, 25};
     return p;
 }
 
