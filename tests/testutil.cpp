@@ -20,6 +20,26 @@ QByteArray TempFolder::read(const QString& name) const
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+TCurve SquareLawCurve(int id, double k, double q1, double q2)
+{
+    TCurve curve;
+    curve.CurveId = id;
+    curve.CurveFlow1 = q1;
+    curve.CurveFlow2 = q2;
+    curve.CurvePressure1 = k * q1 * q1;
+    curve.CurvePressure2 = k * q2 * q2;
+    return curve;
+}
+
+TSoundPoint SoundPoint(double flow, double pressure, const RealSpectrum& spectrum)
+{
+    TSoundPoint point;
+    point.PointX = flow;
+    point.PointY = pressure;
+    point.PointSpectrum = spectrum;
+    return point;
+}
+
 QByteArray VersionOneLibrary(const VHashProduct& product)
 {
     // Behind the duct rows: BaffleShapeText, ProductGroup, KeyPartB, KeyText,

@@ -21,6 +21,12 @@ private:
     QTemporaryDir dir_;
 };
 
+// A damper curve with dp = k q^2, given by its two measured points at q1 and q2.
+TCurve SquareLawCurve(int id, double k, double q1, double q2);
+
+// A measured sound spectrum at an operating point (flow, pressure).
+TSoundPoint SoundPoint(double flow, double pressure, const RealSpectrum& spectrum);
+
 // A library image holding this record as a version-1 record (without the
 // sized circular duct rows). BaffleShapeText and KeyText must be empty.
 QByteArray VersionOneLibrary(const VHashProduct& product);

@@ -26,22 +26,14 @@ using test::CliResult;
 // Δp = k q² through the flows 100 and 400 l/s.
 TCurve SquareLawCurve(int id, double k)
 {
-    TCurve curve;
-    curve.CurveId = id;
-    curve.CurveFlow1 = 100;
-    curve.CurveFlow2 = 400;
-    curve.CurvePressure1 = k * 100 * 100;
-    curve.CurvePressure2 = k * 400 * 400;
-    return curve;
+    return test::SquareLawCurve(id, k, 100, 400);
 }
 
 TSoundPoint Point(double flow, double pressure, double level)
 {
-    TSoundPoint point;
-    point.PointX = flow;
-    point.PointY = pressure;
-    point.PointSpectrum.fill(level);
-    return point;
+    RealSpectrum spectrum;
+    spectrum.fill(level);
+    return test::SoundPoint(flow, pressure, spectrum);
 }
 
 // Fully open (100 %) at 0.001 q², half open (50 %) at 0.004 q²; two sound

@@ -32,22 +32,12 @@ protected:
 // Δp = K q² through (q1, K q1²) and (q2, K q2²).
 TCurve SquareLawCurve(int id, double k, double q1 = 5, double q2 = 20)
 {
-    TCurve curve;
-    curve.CurveId = id;
-    curve.CurveFlow1 = q1;
-    curve.CurveFlow2 = q2;
-    curve.CurvePressure1 = k * q1 * q1;
-    curve.CurvePressure2 = k * q2 * q2;
-    return curve;
+    return test::SquareLawCurve(id, k, q1, q2);
 }
 
 TSoundPoint Point(double flow, double pressure, const RealSpectrum& spectrum)
 {
-    TSoundPoint point;
-    point.PointX = flow;
-    point.PointY = pressure;
-    point.PointSpectrum = spectrum;
-    return point;
+    return test::SoundPoint(flow, pressure, spectrum);
 }
 
 // base, base + 1, ..., base + 7.

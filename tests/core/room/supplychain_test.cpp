@@ -49,22 +49,14 @@ VHashProduct SilencerProduct()
 // Δp = k q² between 50 and 400 l/s.
 TCurve SquareLawCurve(int id, double k)
 {
-    TCurve curve;
-    curve.CurveId = id;
-    curve.CurveFlow1 = 50;
-    curve.CurveFlow2 = 400;
-    curve.CurvePressure1 = k * 50 * 50;
-    curve.CurvePressure2 = k * 400 * 400;
-    return curve;
+    return test::SquareLawCurve(id, k, 50, 400);
 }
 
 TSoundPoint Point(double flow, double pressure, double level)
 {
-    TSoundPoint point;
-    point.PointX = flow;
-    point.PointY = pressure;
-    point.PointSpectrum.fill(level);
-    return point;
+    RealSpectrum spectrum;
+    spectrum.fill(level);
+    return test::SoundPoint(flow, pressure, spectrum);
 }
 
 // Fully open at 0.001 q², half open at 0.004 q²; measured at 100 l/s on both curves.
