@@ -1,13 +1,18 @@
 // Project reader: any bytes either load or fail with ProjectFileError; nothing
-// crashes, and whatever loads can be written again.
+// crashes, and whatever loads can be written again. The element tree under it
+// must write any document it reads so that reading that text gives the same
+// text again.
 
 #include "acoustics/messagesink.h"
+#include "acoustics/xmltree.h"
 #include "project/project.h"
 #include "project/projectfile.h"
 #include "project/settings.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -16,6 +21,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static zs::CapturedMessages messages;
     messages.texts.clear();
 
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    zs::XmlDocument document;
+    if (document.setContent(bytes)) {
+        const QByteArray written = document.toByteArray();
+        zs::XmlDocument reread;
+        if (!reread.setContent(written) || reread.toByteArray() != written)
+            std::abort();
+    }
+
     // Old files are converted in place, so every input gets a file of its own.
     const QString path = folder.filePath(QStringLiteral("input.zs4"));
     QFile::remove(path + QStringLiteral(".bak"));
@@ -23,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return 0;
-        file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
+        file.write(bytes);
     }
     try {
         std::unique_ptr<zs::VProject> project = zs::LoadProjectFile(path);

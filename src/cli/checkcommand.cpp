@@ -721,7 +721,7 @@ void RisingWithFlow(Checker& check, const std::vector<std::pair<double, double>>
 
 void CheckTerminal(Checker& check, const VHashProduct& product, VProject& project)
 {
-    const std::unique_ptr<VBaseComponent> component = CreateComponent(product.ClassName, QDomElement());
+    const std::unique_ptr<VBaseComponent> component = CreateComponent(product.ClassName, XmlElement());
     auto* device = dynamic_cast<VBaseDiffusor*>(component.get());
     if (!device || dynamic_cast<VGenericDiffusor*>(device)) {
         if (product.ClassName == QLatin1String("VRectWallDiffusorCircBoxSide")) {
@@ -839,7 +839,7 @@ void CheckDamper(Checker& check, const VHashProduct& product, VProject& project)
 
 void CheckHood(Checker& check, const VHashProduct& product, VProject& project)
 {
-    const std::unique_ptr<VBaseComponent> component = CreateComponent(product.ClassName, QDomElement());
+    const std::unique_ptr<VBaseComponent> component = CreateComponent(product.ClassName, XmlElement());
     auto* hood = dynamic_cast<VBaseHood*>(component.get());
     if (!hood || dynamic_cast<VGenericHood*>(hood)) {
         if (product.ClassName == QLatin1String("VCircRoofTransition")) {

@@ -23,7 +23,7 @@
 #include "room/local.h"
 
 #include <QDir>
-#include <QDomDocument>
+#include "acoustics/xmltree.h"
 #include <QFile>
 #include <QHash>
 #include <QJsonArray>
@@ -203,17 +203,17 @@ QString ScalarText(const QString& key, const QJsonValue& value, const FlagForms&
 // The component's element as the project file holds it: one child per key,
 // spectra as eight band children. The class name is left out when the values
 // are applied again over a product, which may name its own class.
-QDomElement BuildElement(QDomDocument& document, const QJsonObject& json, const FlagForms& forms,
-                         bool withClass)
+XmlElement BuildElement(XmlDocument& document, const QJsonObject& json, const FlagForms& forms,
+                        bool withClass)
 {
-    QDomElement element = document.createElement(QStringLiteral("component"));
+    XmlElement element = document.createElement(QStringLiteral("component"));
     if (withClass)
         element.appendChild(AddXmlElement(document, ClassKey, json.value(ClassKey).toString()));
     for (auto it = json.begin(); it != json.end(); ++it) {
         const QString key = it.key();
         if (key == ClassKey || key == ContextKey)
             continue;
-        QDomElement child = document.createElement(key);
+        XmlElement child = document.createElement(key);
         if (key.isEmpty() || child.isNull())
             continue; // no key of any class; reported as unused
         if (it.value().isArray()) {
@@ -230,7 +230,7 @@ QDomElement BuildElement(QDomDocument& document, const QJsonObject& json, const 
         } else {
             const QString text = ScalarText(key, it.value(), forms);
             if (!text.isEmpty())
-                child.appendChild(document.createTextNode(text));
+                child.setText(text);
         }
         element.appendChild(child);
     }
@@ -241,14 +241,14 @@ QDomElement BuildElement(QDomDocument& document, const QJsonObject& json, const 
 // flags are "True"/"False", a few keys have their own pair.
 FlagForms LearnFlagForms(VBaseComponent& probe)
 {
-    QDomDocument document;
-    QDomElement element = document.createElement(QStringLiteral("component"));
+    XmlDocument document;
+    XmlElement element = document.createElement(QStringLiteral("component"));
     probe.WriteXml(document, element);
     static const QList<FlagForm> pairs{BoolForm,
                                        {QStringLiteral("true"), QStringLiteral("false")},
                                        {QStringLiteral("yes"), QStringLiteral("no")}};
     FlagForms forms;
-    for (QDomElement child = element.firstChildElement(); !child.isNull();
+    for (XmlElement child = element.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {
         const QString text = child.text();
         for (const FlagForm& pair : pairs)
@@ -259,14 +259,14 @@ FlagForms LearnFlagForms(VBaseComponent& probe)
 }
 
 // Reads the element; a value the class cannot read is named by its key.
-void ReadElement(VBaseComponent& component, const QDomElement& element, const QJsonObject& json)
+void ReadElement(VBaseComponent& component, const XmlElement& element, const QJsonObject& json)
 {
     try {
         ScopedLoadingFileVersion version(19);
         component.ReadXml(element);
     } catch (const NumberConversionError& e) {
         QString key;
-        for (QDomElement child = element.firstChildElement(); !child.isNull() && key.isEmpty();
+        for (XmlElement child = element.firstChildElement(); !child.isNull() && key.isEmpty();
              child = child.nextSiblingElement()) {
             const bool inside = child.firstChildElement().isNull() ? child.text() == e.text()
                                                                    : child.text().contains(e.text());
@@ -342,7 +342,7 @@ void CheckProductClass(VBaseComponent& component, const VHashProduct& product, c
     }
     if (!NeedsProduct(component))
         return;
-    const auto modelled = CreateComponent(product.ClassName, QDomElement());
+    const auto modelled = CreateComponent(product.ClassName, XmlElement());
     if (!modelled || typeid(*modelled) != typeid(component))
         throw InputError(QStringLiteral("product \"%1\" is a %2, not a %3")
                              .arg(key,
@@ -507,11 +507,11 @@ template <typename Spectrum> QJsonArray JsonBands(const Spectrum& bands)
 }
 
 // Spectra become eight numbers, flags true or false, numbers numbers.
-QJsonValue ElementValue(const QDomElement& child, const FlagForms& forms)
+QJsonValue ElementValue(const XmlElement& child, const FlagForms& forms)
 {
     if (!child.firstChildElement().isNull()) {
         QJsonArray bands;
-        for (QDomElement band = child.firstChildElement(); !band.isNull(); band = band.nextSiblingElement())
+        for (XmlElement band = child.firstChildElement(); !band.isNull(); band = band.nextSiblingElement())
             bands.append(NumberOf(band.text()).value_or(0));
         return bands;
     }
@@ -550,7 +550,7 @@ int RunComponentCommand(Arguments& args)
 
     // Numbers are read and written with a decimal point, as in project files.
     ScopedDecimalSeparator point(QLatin1Char('.'));
-    const std::unique_ptr<VBaseComponent> probe = CreateComponent(className, QDomElement());
+    const std::unique_ptr<VBaseComponent> probe = CreateComponent(className, XmlElement());
     if (!probe)
         throw InputError(QStringLiteral("unknown component class \"%1\"").arg(className));
     if (dynamic_cast<VBaseSilencer*>(probe.get()))
@@ -572,12 +572,12 @@ int RunComponentCommand(Arguments& args)
     project.Surroundings->eplacement = context.placement;
 
     // Made while the project is current: a component takes its units from it.
-    const std::unique_ptr<VBaseComponent> component = CreateComponent(className, QDomElement());
-    const FlagForms forms = LearnFlagForms(*CreateComponent(className, QDomElement()));
+    const std::unique_ptr<VBaseComponent> component = CreateComponent(className, XmlElement());
+    const FlagForms forms = LearnFlagForms(*CreateComponent(className, XmlElement()));
     CompleteDiameters(*component, json);
 
-    QDomDocument document;
-    const QDomElement element = BuildElement(document, json, forms, true);
+    XmlDocument document;
+    const XmlElement element = BuildElement(document, json, forms, true);
     ReadElement(*component, element, json);
 
     const QJsonValue keyValue = json.value(ProductKeyName);
@@ -618,11 +618,11 @@ int RunComponentCommand(Arguments& args)
     const WholeSpectrum generation = component->soundgeneration;
     component->ProductName(); // duct parts and tees name themselves by their sizes
 
-    QDomElement written = document.createElement(QStringLiteral("component"));
+    XmlElement written = document.createElement(QStringLiteral("component"));
     component->WriteXml(document, written);
     QJsonObject result;
     QSet<QString> writtenKeys;
-    for (QDomElement child = written.firstChildElement(); !child.isNull();
+    for (XmlElement child = written.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {
         writtenKeys.insert(child.tagName());
         result.insert(child.tagName(), ElementValue(child, forms));

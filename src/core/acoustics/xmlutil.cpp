@@ -7,20 +7,18 @@ namespace zs {
 namespace {
 
 template <typename Spectrum, typename Format>
-void WriteBands(QDomDocument& document, QDomElement& parent, const Spectrum& spectrum, Format format)
+void WriteBands(XmlDocument& document, XmlElement& parent, const Spectrum& spectrum, Format format)
 {
-    for (int k = 0; k < BandCount; ++k) {
-        parent.appendChild(
-            AddXmlElement(document, QString::fromLatin1(SpectrumElementNames[k]), format(spectrum[k])));
-    }
+    for (int k = 0; k < BandCount; ++k)
+        parent.appendChild(AddXmlElement(document, SpectrumElementNames[k], format(spectrum[k])));
 }
 
 template <typename Spectrum, typename Parse>
-void ReadBands(const QDomElement& parent, Spectrum& spectrum, Parse parse)
+void ReadBands(const XmlElement& parent, Spectrum& spectrum, Parse parse)
 {
     Spectrum read = spectrum;
     int band = 0;
-    for (QDomElement child = parent.firstChildElement(); !child.isNull() && band < BandCount;
+    for (XmlElement child = parent.firstChildElement(); !child.isNull() && band < BandCount;
          child = child.nextSiblingElement()) {
         read[band++] = parse(child.text());
     }
@@ -29,12 +27,12 @@ void ReadBands(const QDomElement& parent, Spectrum& spectrum, Parse parse)
 
 } // namespace
 
-QDomElement AddXmlElement(QDomDocument& document, const QString& name, const QString& text,
-                          const QString& attributeName, const QString& attributeValue)
+XmlElement AddXmlElement(XmlDocument& document, const QString& name, const QString& text,
+                         const QString& attributeName, const QString& attributeValue)
 {
-    QDomElement element = document.createElement(name);
+    XmlElement element = document.createElement(name);
     if (!text.isEmpty()) {
-        element.appendChild(document.createTextNode(text));
+        element.setText(text);
     }
     if (!attributeName.isEmpty()) {
         element.setAttribute(attributeName, attributeValue);
@@ -42,22 +40,30 @@ QDomElement AddXmlElement(QDomDocument& document, const QString& name, const QSt
     return element;
 }
 
-void WriteSpectrumXml(QDomDocument& document, QDomElement& parent, const WholeSpectrum& spectrum)
+XmlElement AddXmlElement(XmlDocument& document, std::string_view name, const QString& text)
+{
+    XmlElement element = document.createElement(name);
+    if (!text.isEmpty())
+        element.setText(text);
+    return element;
+}
+
+void WriteSpectrumXml(XmlDocument& document, XmlElement& parent, const WholeSpectrum& spectrum)
 {
     WriteBands(document, parent, spectrum, [](std::int32_t value) { return QString::number(value); });
 }
 
-void WriteSpectrumXml(QDomDocument& document, QDomElement& parent, const RealSpectrum& spectrum)
+void WriteSpectrumXml(XmlDocument& document, XmlElement& parent, const RealSpectrum& spectrum)
 {
     WriteBands(document, parent, spectrum, [](double value) { return FormatReal(value); });
 }
 
-void ReadSpectrumXml(const QDomElement& parent, WholeSpectrum& spectrum)
+void ReadSpectrumXml(const XmlElement& parent, WholeSpectrum& spectrum)
 {
     ReadBands(parent, spectrum, [](const QString& text) { return ParseInteger(text); });
 }
 
-void ReadSpectrumXml(const QDomElement& parent, RealSpectrum& spectrum)
+void ReadSpectrumXml(const XmlElement& parent, RealSpectrum& spectrum)
 {
     ReadBands(parent, spectrum, [](const QString& text) { return ParseReal(text); });
 }

@@ -2,8 +2,7 @@
 
 #include "acoustics/spectrum.h"
 
-#include <QDomDocument>
-#include <QDomElement>
+#include "acoustics/xmltree.h"
 #include <QString>
 
 namespace zs {
@@ -15,19 +14,25 @@ inline constexpr std::array<const char*, BandCount> SpectrumElementNames{
 // Creates an element of `document` named `name`. A non-empty `text` becomes its text; a
 // non-empty `attributeName` adds that attribute with `attributeValue`. The caller attaches
 // the element to its parent.
-QDomElement AddXmlElement(QDomDocument& document, const QString& name, const QString& text = {},
-                          const QString& attributeName = {}, const QString& attributeValue = {});
+XmlElement AddXmlElement(XmlDocument& document, const QString& name, const QString& text = {},
+                         const QString& attributeName = {}, const QString& attributeValue = {});
+// The same for a name given as UTF-8 text, without an attribute.
+XmlElement AddXmlElement(XmlDocument& document, std::string_view name, const QString& text = {});
+inline XmlElement AddXmlElement(XmlDocument& document, const char* name, const QString& text = {})
+{
+    return AddXmlElement(document, std::string_view(name), text);
+}
 
 // Appends the eight band children "Freq63" .. "Freq8000" to `parent`: whole-dB values as
 // decimal integers, real values with FormatReal.
-void WriteSpectrumXml(QDomDocument& document, QDomElement& parent, const WholeSpectrum& spectrum);
-void WriteSpectrumXml(QDomDocument& document, QDomElement& parent, const RealSpectrum& spectrum);
+void WriteSpectrumXml(XmlDocument& document, XmlElement& parent, const WholeSpectrum& spectrum);
+void WriteSpectrumXml(XmlDocument& document, XmlElement& parent, const RealSpectrum& spectrum);
 
 // Reads the child elements of `parent` in document order into bands 0, 1, ... by position
 // (names are not compared). At most eight children are taken; bands without a child keep their
 // values. Whole-dB values read as integers, real values with ParseReal. A child that is not a
 // number throws NumberConversionError and leaves the spectrum unchanged.
-void ReadSpectrumXml(const QDomElement& parent, WholeSpectrum& spectrum);
-void ReadSpectrumXml(const QDomElement& parent, RealSpectrum& spectrum);
+void ReadSpectrumXml(const XmlElement& parent, WholeSpectrum& spectrum);
+void ReadSpectrumXml(const XmlElement& parent, RealSpectrum& spectrum);
 
 } // namespace zs

@@ -204,7 +204,7 @@ QString VBaseComponent::WriteExchangeRecord(const QString& fileText)
     return record;
 }
 
-void VBaseComponent::WriteXml(QDomDocument& document, QDomElement& element)
+void VBaseComponent::WriteXml(XmlDocument& document, XmlElement& element)
 {
     const VProject* project = CurrentProject();
     const double pressureFactor = project ? project->PressureFactor() : 1.0;
@@ -212,10 +212,10 @@ void VBaseComponent::WriteXml(QDomDocument& document, QDomElement& element)
     const bool weighted = unit == LevelUnit::dBA || unit == LevelUnit::dBC;
 
     auto text = [&](const char* name, const QString& value) {
-        element.appendChild(AddXmlElement(document, QLatin1String(name), value));
+        element.appendChild(AddXmlElement(document, name, value));
     };
     auto spectrum = [&](const char* name, const auto& bands) {
-        QDomElement child = AddXmlElement(document, QLatin1String(name));
+        XmlElement child = AddXmlElement(document, name);
         WriteSpectrumXml(document, child, bands);
         element.appendChild(child);
     };
@@ -248,7 +248,7 @@ void VBaseComponent::WriteXml(QDomDocument& document, QDomElement& element)
     text("SystemTypeEx", QString::number(SystemTypeEx));
 }
 
-void VBaseComponent::ReadXml(const QDomElement& element)
+void VBaseComponent::ReadXml(const XmlElement& element)
 {
     auto text = [&](const char* name, QString& target) { componentxml::ReadText(element, name, target); };
     auto real = [&](const char* name, double& target) { componentxml::ReadReal(element, name, target); };

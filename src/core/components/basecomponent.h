@@ -2,8 +2,7 @@
 
 #include "acoustics/spectrum.h"
 
-#include <QDomDocument>
-#include <QDomElement>
+#include "acoustics/xmltree.h"
 #include <QString>
 
 #include <array>
@@ -46,8 +45,8 @@ public:
     virtual void CopyTo(VBaseComponent& target) const;
     virtual void Calculate() = 0;
     virtual QString WriteExchangeRecord(const QString& fileText);
-    virtual void WriteXml(QDomDocument& document, QDomElement& element);
-    virtual void ReadXml(const QDomElement& element);
+    virtual void WriteXml(XmlDocument& document, XmlElement& element);
+    virtual void ReadXml(const XmlElement& element);
     virtual void SetProduct(const VHashProduct& record);
     virtual void WriteProductRecord(ProductDatabaseRecord& target);
     // True for the air terminal devices through which a chain enters a room

@@ -306,11 +306,11 @@ QString VBaseSilencer::WriteExchangeRecord(const QString& fileText)
     return record;
 }
 
-void VBaseSilencer::WriteXml(QDomDocument& document, QDomElement& element)
+void VBaseSilencer::WriteXml(XmlDocument& document, XmlElement& element)
 {
     VBaseComponent::WriteXml(document, element);
     auto text = [&](const char* name, const QString& value) {
-        element.appendChild(AddXmlElement(document, QLatin1String(name), value));
+        element.appendChild(AddXmlElement(document, name, value));
     };
     text("acad", acad);
     text("selectedfan", selectedfan);
@@ -328,7 +328,7 @@ void VBaseSilencer::WriteXml(QDomDocument& document, QDomElement& element)
     text("IsInserted", QString::number(IsInserted));
 }
 
-void VBaseSilencer::ReadXml(const QDomElement& element)
+void VBaseSilencer::ReadXml(const XmlElement& element)
 {
     VBaseComponent::ReadXml(element);
     auto text = [&](const char* name, QString& target) { componentxml::ReadText(element, name, target); };

@@ -20,8 +20,8 @@ public:
     ~VBaseSilencer() override;
 
     QString WriteExchangeRecord(const QString& fileText) override;
-    void WriteXml(QDomDocument& document, QDomElement& element) override;
-    void ReadXml(const QDomElement& element) override;
+    void WriteXml(XmlDocument& document, XmlElement& element) override;
+    void ReadXml(const XmlElement& element) override;
 
     // Air velocity in the free section between or beside the baffles, m/s.
     virtual double GapVelocity() = 0;

@@ -39,7 +39,7 @@ struct ConnectionKeys
 constexpr ConnectionKeys MainKeys{"H_side", "h_circ", "H_dim", "h_width", "h_height"};
 constexpr ConnectionKeys BranchKeys{"c_side", "c_circ", "c_dim", "c_width", "c_height"};
 
-void WriteConnection(QDomDocument& document, QDomElement& element, const VConnection& connection,
+void WriteConnection(XmlDocument& document, XmlElement& element, const VConnection& connection,
                      const ConnectionKeys& keys)
 {
     componentxml::WriteText(document, element, keys.side, BoolText(connection.side));
@@ -54,7 +54,7 @@ void WriteConnection(QDomDocument& document, QDomElement& element, const VConnec
 
 // A connection of the kind the element's circular flag names (the current kind
 // when the flag is absent), with only that kind's sizes read.
-std::unique_ptr<VConnection> ReadConnection(const QDomElement& element, const VConnection& current,
+std::unique_ptr<VConnection> ReadConnection(const XmlElement& element, const VConnection& current,
                                             const ConnectionKeys& keys)
 {
     bool circular = current.Circular();
@@ -185,7 +185,7 @@ void VBox::SetBranchConnection(std::unique_ptr<VConnection> connection)
     branch_ = connection ? std::move(connection) : std::make_unique<VConnCirc>();
 }
 
-void VBox::WriteXml(QDomDocument& document, QDomElement& element)
+void VBox::WriteXml(XmlDocument& document, XmlElement& element)
 {
     VBaseComponent::WriteXml(document, element);
     componentxml::WriteReal(document, element, "Width", width);
@@ -206,7 +206,7 @@ void VBox::WriteXml(QDomDocument& document, QDomElement& element)
     }
 }
 
-void VBox::ReadXml(const QDomElement& element)
+void VBox::ReadXml(const XmlElement& element)
 {
     VBaseComponent::ReadXml(element);
     componentxml::ReadReal(element, "Width", width);

@@ -65,8 +65,8 @@ public:
     // Two circular connections of diameter 0.
     VBox();
 
-    void WriteXml(QDomDocument& document, QDomElement& element) override;
-    void ReadXml(const QDomElement& element) override;
+    void WriteXml(XmlDocument& document, XmlElement& element) override;
+    void ReadXml(const XmlElement& element) override;
     // The stored velocity.
     double Velocity() override;
     // Nothing to calculate: the attenuation comes from BoxAttenuation.

@@ -200,7 +200,7 @@ QString VBaseCircSilencer::WriteExchangeRecord(const QString& fileText)
     return record;
 }
 
-void VBaseCircSilencer::WriteXml(QDomDocument& document, QDomElement& element)
+void VBaseCircSilencer::WriteXml(XmlDocument& document, XmlElement& element)
 {
     VBaseSilencer::WriteXml(document, element);
     componentxml::WriteText(document, element, "InnerDIM", QString::number(InnerDIM));
@@ -211,7 +211,7 @@ void VBaseCircSilencer::WriteXml(QDomDocument& document, QDomElement& element)
     componentxml::WriteText(document, element, "Pressure_q2", FormatReal(Pressure_q2));
 }
 
-void VBaseCircSilencer::ReadXml(const QDomElement& element)
+void VBaseCircSilencer::ReadXml(const XmlElement& element)
 {
     VBaseSilencer::ReadXml(element);
     componentxml::ReadInteger(element, "InnerDIM", InnerDIM);
@@ -387,13 +387,13 @@ QString VRectCircSilencer::WriteExchangeRecord(const QString& fileText)
     return record;
 }
 
-void VRectCircSilencer::WriteXml(QDomDocument& document, QDomElement& element)
+void VRectCircSilencer::WriteXml(XmlDocument& document, XmlElement& element)
 {
     VBaseCircSilencer::WriteXml(document, element);
     componentxml::WriteText(document, element, "Width", QString::number(Width));
 }
 
-void VRectCircSilencer::ReadXml(const QDomElement& element)
+void VRectCircSilencer::ReadXml(const XmlElement& element)
 {
     VBaseCircSilencer::ReadXml(element);
     componentxml::ReadInteger(element, "Width", Width);

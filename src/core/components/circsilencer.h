@@ -22,8 +22,8 @@ public:
     double PressureDrop() override;
     void Calculate() override;
     QString WriteExchangeRecord(const QString& fileText) override;
-    void WriteXml(QDomDocument& document, QDomElement& element) override;
-    void ReadXml(const QDomElement& element) override;
+    void WriteXml(XmlDocument& document, XmlElement& element) override;
+    void ReadXml(const XmlElement& element) override;
     double GapVelocity() override;
     double ReferenceFlow() override;
     void BuildAcadText() override;
@@ -95,8 +95,8 @@ public:
     VRectCircSilencer();
 
     QString WriteExchangeRecord(const QString& fileText) override;
-    void WriteXml(QDomDocument& document, QDomElement& element) override;
-    void ReadXml(const QDomElement& element) override;
+    void WriteXml(XmlDocument& document, XmlElement& element) override;
+    void ReadXml(const XmlElement& element) override;
     void AssignProduct(const VHashProduct* record) override;
 
     int Width = 0;

@@ -9,62 +9,61 @@
 #include "acoustics/textutil.h"
 #include "acoustics/xmlutil.h"
 
-#include <QDomDocument>
-#include <QDomElement>
+#include "acoustics/xmltree.h"
 #include <QLatin1String>
 #include <QString>
 
 namespace zs::componentxml {
 
-inline void WriteText(QDomDocument& document, QDomElement& element, const char* name, const QString& value)
+inline void WriteText(XmlDocument& document, XmlElement& element, const char* name, const QString& value)
 {
-    element.appendChild(AddXmlElement(document, QLatin1String(name), value));
+    element.appendChild(AddXmlElement(document, name, value));
 }
 
-inline void WriteReal(QDomDocument& document, QDomElement& element, const char* name, double value)
+inline void WriteReal(XmlDocument& document, XmlElement& element, const char* name, double value)
 {
     WriteText(document, element, name, FormatReal(value));
 }
 
-inline void WriteInteger(QDomDocument& document, QDomElement& element, const char* name, int value)
+inline void WriteInteger(XmlDocument& document, XmlElement& element, const char* name, int value)
 {
     WriteText(document, element, name, QString::number(value));
 }
 
 template <typename Spectrum>
-void WriteSpectrum(QDomDocument& document, QDomElement& element, const char* name, const Spectrum& bands)
+void WriteSpectrum(XmlDocument& document, XmlElement& element, const char* name, const Spectrum& bands)
 {
-    QDomElement child = AddXmlElement(document, QLatin1String(name));
+    XmlElement child = AddXmlElement(document, name);
     WriteSpectrumXml(document, child, bands);
     element.appendChild(child);
 }
 
-inline QDomElement Child(const QDomElement& element, const char* name)
+inline XmlElement Child(const XmlElement& element, const char* name)
 {
-    return element.firstChildElement(QLatin1String(name));
+    return element.firstChildElement(name);
 }
 
-inline bool ReadText(const QDomElement& element, const char* name, QString& target)
+inline bool ReadText(const XmlElement& element, const char* name, QString& target)
 {
-    const QDomElement child = Child(element, name);
+    const XmlElement child = Child(element, name);
     if (child.isNull())
         return false;
     target = child.text();
     return true;
 }
 
-inline bool ReadReal(const QDomElement& element, const char* name, double& target)
+inline bool ReadReal(const XmlElement& element, const char* name, double& target)
 {
-    const QDomElement child = Child(element, name);
+    const XmlElement child = Child(element, name);
     if (child.isNull())
         return false;
     target = ParseReal(child.text());
     return true;
 }
 
-inline bool ReadInteger(const QDomElement& element, const char* name, int& target)
+inline bool ReadInteger(const XmlElement& element, const char* name, int& target)
 {
-    const QDomElement child = Child(element, name);
+    const XmlElement child = Child(element, name);
     if (child.isNull())
         return false;
     target = ParseInteger(child.text());
@@ -72,18 +71,18 @@ inline bool ReadInteger(const QDomElement& element, const char* name, int& targe
 }
 
 // A flag written with BoolText: only "True" is true.
-inline bool ReadFlag(const QDomElement& element, const char* name, bool& target)
+inline bool ReadFlag(const XmlElement& element, const char* name, bool& target)
 {
-    const QDomElement child = Child(element, name);
+    const XmlElement child = Child(element, name);
     if (child.isNull())
         return false;
     target = TextIsTrue(child.text());
     return true;
 }
 
-template <typename Spectrum> bool ReadSpectrum(const QDomElement& element, const char* name, Spectrum& bands)
+template <typename Spectrum> bool ReadSpectrum(const XmlElement& element, const char* name, Spectrum& bands)
 {
-    const QDomElement child = Child(element, name);
+    const XmlElement child = Child(element, name);
     if (child.isNull())
         return false;
     ReadSpectrumXml(child, bands);

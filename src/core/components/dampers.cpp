@@ -368,7 +368,7 @@ void VRectDamper::Calculate()
     }
 }
 
-void VRectDamper::WriteXml(QDomDocument& document, QDomElement& element)
+void VRectDamper::WriteXml(XmlDocument& document, XmlElement& element)
 {
     VBaseComponent::WriteXml(document, element);
     componentxml::WriteInteger(document, element, "bladeoption", bladeoption);
@@ -377,7 +377,7 @@ void VRectDamper::WriteXml(QDomDocument& document, QDomElement& element)
     componentxml::WriteReal(document, element, "dh", dh);
 }
 
-void VRectDamper::ReadXml(const QDomElement& element)
+void VRectDamper::ReadXml(const XmlElement& element)
 {
     VBaseComponent::ReadXml(element);
     componentxml::ReadInteger(element, "bladeoption", bladeoption);

@@ -33,9 +33,9 @@ QString YesNo(bool value)
 }
 
 // The child's text, or nothing when the element has no such child.
-std::optional<QString> ChildText(const QDomElement& element, const char* name)
+std::optional<QString> ChildText(const XmlElement& element, const char* name)
 {
-    const QDomElement child = element.firstChildElement(QLatin1String(name));
+    const XmlElement child = element.firstChildElement(name);
     if (child.isNull())
         return std::nullopt;
     return child.text();
@@ -116,14 +116,14 @@ void VLocalObj::CopyTo(VBaseComponent& target) const
     device->setting3curve_ = setting3curve_;
 }
 
-void VLocalObj::WriteXml(QDomDocument& document, QDomElement& element)
+void VLocalObj::WriteXml(XmlDocument& document, XmlElement& element)
 {
     VBaseComponent::WriteXml(document, element);
     componentxml::WriteText(document, element, "numofdevice", QString::number(numofdevice));
     componentxml::WriteText(document, element, "dirfactor", QString::number(dirfactor));
 }
 
-void VLocalObj::ReadXml(const QDomElement& element)
+void VLocalObj::ReadXml(const XmlElement& element)
 {
     VBaseComponent::ReadXml(element);
     componentxml::ReadInteger(element, "numofdevice", numofdevice);
@@ -165,12 +165,12 @@ void VLocalObj::TakeOwnProduct(const VHashProduct& record)
     }
 }
 
-void WriteHasData(QDomDocument& document, QDomElement& element, bool value)
+void WriteHasData(XmlDocument& document, XmlElement& element, bool value)
 {
     componentxml::WriteText(document, element, "hasdata", YesNo(value));
 }
 
-void ReadHasData(const QDomElement& element, bool& target)
+void ReadHasData(const XmlElement& element, bool& target)
 {
     if (const auto text = ChildText(element, "hasdata"))
         target = *text == QLatin1String("yes");
@@ -352,14 +352,14 @@ void VBaseDiffusor::CopyTo(VBaseComponent& target) const
     device->curveformula = curveformula;
 }
 
-void VBaseDiffusor::WriteXml(QDomDocument& document, QDomElement& element)
+void VBaseDiffusor::WriteXml(XmlDocument& document, XmlElement& element)
 {
     VLocalObj::WriteXml(document, element);
     componentxml::WriteText(document, element, "dim", QString::number(dim));
     componentxml::WriteText(document, element, "idflowpattern", QString::number(idflowpattern));
 }
 
-void VBaseDiffusor::ReadXml(const QDomElement& element)
+void VBaseDiffusor::ReadXml(const XmlElement& element)
 {
     VLocalObj::ReadXml(element);
     componentxml::ReadInteger(element, "dim", dim);
@@ -452,14 +452,14 @@ void VBaseHood::CopyTo(VBaseComponent& target) const
     hood->ptal = ptal;
 }
 
-void VBaseHood::WriteXml(QDomDocument& document, QDomElement& element)
+void VBaseHood::WriteXml(XmlDocument& document, XmlElement& element)
 {
     VLocalObj::WriteXml(document, element);
     componentxml::WriteText(document, element, "connectiondim", QString::number(connectiondim));
     componentxml::WriteText(document, element, "ptal", FormatReal(ptal));
 }
 
-void VBaseHood::ReadXml(const QDomElement& element)
+void VBaseHood::ReadXml(const XmlElement& element)
 {
     VLocalObj::ReadXml(element);
     componentxml::ReadInteger(element, "connectiondim", connectiondim);

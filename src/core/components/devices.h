@@ -28,8 +28,8 @@ public:
     void TakeInputFrom(VBaseComponent& other) override;
     void TakeInputAt(int index) override;
     void CopyTo(VBaseComponent& target) const override;
-    void WriteXml(QDomDocument& document, QDomElement& element) override;
-    void ReadXml(const QDomElement& element) override;
+    void WriteXml(XmlDocument& document, XmlElement& element) override;
+    void ReadXml(const XmlElement& element) override;
 
     // A new device of the same class holding a copy of this one.
     virtual std::unique_ptr<VLocalObj> Clone() const;
@@ -76,8 +76,8 @@ public:
     bool IsRoomDevice() const override { return true; }
     void Calculate() override;
     void CopyTo(VBaseComponent& target) const override;
-    void WriteXml(QDomDocument& document, QDomElement& element) override;
-    void ReadXml(const QDomElement& element) override;
+    void WriteXml(XmlDocument& document, XmlElement& element) override;
+    void ReadXml(const XmlElement& element) override;
     void SetProduct(const VHashProduct& record) override;
     std::unique_ptr<VLocalObj> Clone() const override;
 
@@ -157,8 +157,8 @@ public:
 };
 
 // "hasdata" as "yes" or "no"; only "yes" reads as set.
-void WriteHasData(QDomDocument& document, QDomElement& element, bool value);
-void ReadHasData(const QDomElement& element, bool& target);
+void WriteHasData(XmlDocument& document, XmlElement& element, bool value);
+void ReadHasData(const XmlElement& element, bool& target);
 
 // What the user's own devices add to a catalogue kind: their values are typed,
 // nothing is computed, and "hasdata" says that they were filled in.
@@ -173,12 +173,12 @@ public:
         if (auto* device = dynamic_cast<Derived*>(&target))
             device->hasdata = hasdata;
     }
-    void WriteXml(QDomDocument& document, QDomElement& element) override
+    void WriteXml(XmlDocument& document, XmlElement& element) override
     {
         Base::WriteXml(document, element);
         WriteHasData(document, element, hasdata);
     }
-    void ReadXml(const QDomElement& element) override
+    void ReadXml(const XmlElement& element) override
     {
         Base::ReadXml(element);
         ReadHasData(element, hasdata);
@@ -210,8 +210,8 @@ public:
     // v^2 * 0.6 * ptal for a positive flow; the stored value otherwise.
     double PressureDrop() override;
     void CopyTo(VBaseComponent& target) const override;
-    void WriteXml(QDomDocument& document, QDomElement& element) override;
-    void ReadXml(const QDomElement& element) override;
+    void WriteXml(XmlDocument& document, XmlElement& element) override;
+    void ReadXml(const XmlElement& element) override;
     void SetProduct(const VHashProduct& record) override;
     std::unique_ptr<VLocalObj> Clone() const override;
 

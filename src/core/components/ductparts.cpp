@@ -140,14 +140,14 @@ void VDuctComponent::TakeInputAt(int index)
         SetLwBefore(k, source ? source->LwAfter(k) : 0.0);
 }
 
-void VDuctComponent::WriteXml(QDomDocument& document, QDomElement& element)
+void VDuctComponent::WriteXml(XmlDocument& document, XmlElement& element)
 {
     VBaseComponent::WriteXml(document, element);
     componentxml::WriteInteger(document, element, "d1", d1);
     componentxml::WriteInteger(document, element, "d2", d2);
 }
 
-void VDuctComponent::ReadXml(const QDomElement& element)
+void VDuctComponent::ReadXml(const XmlElement& element)
 {
     VBaseComponent::ReadXml(element);
     componentxml::ReadInteger(element, "d1", d1);
@@ -315,7 +315,7 @@ void VRectBend::Calculate()
         CalculateBendNoise();
 }
 
-void VRectBend::WriteXml(QDomDocument& document, QDomElement& element)
+void VRectBend::WriteXml(XmlDocument& document, XmlElement& element)
 {
     VDuctComponent::WriteXml(document, element);
     componentxml::WriteInteger(document, element, "a1", a1);
@@ -323,7 +323,7 @@ void VRectBend::WriteXml(QDomDocument& document, QDomElement& element)
     componentxml::WriteInteger(document, element, "a2", a2);
 }
 
-void VRectBend::ReadXml(const QDomElement& element)
+void VRectBend::ReadXml(const XmlElement& element)
 {
     VDuctComponent::ReadXml(element);
     componentxml::ReadInteger(element, "a1", a1);
@@ -395,14 +395,14 @@ void VRectStraight::Calculate()
         CalculateStraightNoise();
 }
 
-void VRectStraight::WriteXml(QDomDocument& document, QDomElement& element)
+void VRectStraight::WriteXml(XmlDocument& document, XmlElement& element)
 {
     VDuctComponent::WriteXml(document, element);
     componentxml::WriteInteger(document, element, "a", a);
     componentxml::WriteInteger(document, element, "b", b);
 }
 
-void VRectStraight::ReadXml(const QDomElement& element)
+void VRectStraight::ReadXml(const XmlElement& element)
 {
     VDuctComponent::ReadXml(element);
     componentxml::ReadInteger(element, "a", a);

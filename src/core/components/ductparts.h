@@ -53,8 +53,8 @@ public:
     // Lw before from the component at the index (0 in every band for a negative
     // index or when there is none); the flow stays: duct parts have their own.
     void TakeInputAt(int index) override;
-    void WriteXml(QDomDocument& document, QDomElement& element) override;
-    void ReadXml(const QDomElement& element) override;
+    void WriteXml(XmlDocument& document, XmlElement& element) override;
+    void ReadXml(const XmlElement& element) override;
 
     // Areas in m², diameter in m; from d1 and d2 here.
     virtual double InletArea();
@@ -123,8 +123,8 @@ public:
     QString ProductName() override;
     // Fitting noise when the flow and all three sizes are positive.
     void Calculate() override;
-    void WriteXml(QDomDocument& document, QDomElement& element) override;
-    void ReadXml(const QDomElement& element) override;
+    void WriteXml(XmlDocument& document, XmlElement& element) override;
+    void ReadXml(const XmlElement& element) override;
     double InletArea() override;
     double OutletArea() override;
     // The diameter of a circle of the outlet's area.
@@ -152,8 +152,8 @@ public:
     QString ProductName() override;
     // Duct flow noise when the flow is not 0.
     void Calculate() override;
-    void WriteXml(QDomDocument& document, QDomElement& element) override;
-    void ReadXml(const QDomElement& element) override;
+    void WriteXml(XmlDocument& document, XmlElement& element) override;
+    void ReadXml(const XmlElement& element) override;
     double InletArea() override;
     // Attenuation per band over the effective length (at most five hydraulic
     // diameters), unrounded.

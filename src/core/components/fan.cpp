@@ -144,7 +144,7 @@ double VFanObject::Velocity()
 
 void VFanObject::Calculate() {}
 
-void VFanObject::WriteXml(QDomDocument& document, QDomElement& element)
+void VFanObject::WriteXml(XmlDocument& document, XmlElement& element)
 {
     VBaseComponent::WriteXml(document, element);
     componentxml::WriteText(document, element, "listlabel", modelname);
@@ -156,7 +156,7 @@ void VFanObject::WriteXml(QDomDocument& document, QDomElement& element)
     componentxml::WriteReal(document, element, "flowfromroom", flowfromroom);
 }
 
-void VFanObject::ReadXml(const QDomElement& element)
+void VFanObject::ReadXml(const XmlElement& element)
 {
     VBaseComponent::ReadXml(element);
     componentxml::ReadText(element, "worksetup", worksetup);

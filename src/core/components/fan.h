@@ -30,10 +30,10 @@ public:
     // The band of the spectrum for the project's mode and this side; 0 in any
     // other mode or side. Not stored.
     double LwAfter(int band) override;
-    void WriteXml(QDomDocument& document, QDomElement& element) override;
+    void WriteXml(XmlDocument& document, XmlElement& element) override;
     // Also reads the single pressure-side and suction-side spectra of older files
     // into the room spectra.
-    void ReadXml(const QDomElement& element) override;
+    void ReadXml(const XmlElement& element) override;
     // Names, key and flows, and the four spectra rounded to whole dB; the
     // attenuation, sound generation and pressure drop stay.
     void SetProduct(const VHashProduct& record) override;

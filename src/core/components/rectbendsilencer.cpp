@@ -140,16 +140,16 @@ QString VRectBendSilencer::WriteExchangeRecord(const QString& fileText)
     return record;
 }
 
-void VRectBendSilencer::WriteXml(QDomDocument& document, QDomElement& element)
+void VRectBendSilencer::WriteXml(XmlDocument& document, XmlElement& element)
 {
     VBaseRectSilencer::WriteXml(document, element);
     element.appendChild(AddXmlElement(document, QStringLiteral("Length2"), QString::number(Length2)));
 }
 
-void VRectBendSilencer::ReadXml(const QDomElement& element)
+void VRectBendSilencer::ReadXml(const XmlElement& element)
 {
     VBaseRectSilencer::ReadXml(element);
-    const QDomElement child = element.firstChildElement(QStringLiteral("Length2"));
+    const XmlElement child = element.firstChildElement(QStringLiteral("Length2"));
     if (!child.isNull())
         Length2 = ParseInteger(child.text());
 }

@@ -504,7 +504,7 @@ QString VBaseRectSilencer::WriteExchangeRecord(const QString& fileText)
            ExchangeLine(QStringLiteral("GEOM"), QStringLiteral("R"));
 }
 
-void VBaseRectSilencer::WriteXml(QDomDocument& document, QDomElement& element)
+void VBaseRectSilencer::WriteXml(XmlDocument& document, XmlElement& element)
 {
     VBaseSilencer::WriteXml(document, element);
     if (const VHashProduct* record = OwnRecord())
@@ -528,7 +528,7 @@ void VBaseRectSilencer::WriteXml(QDomDocument& document, QDomElement& element)
     componentxml::WriteText(document, element, "baffleshapechar", baffleshapechar);
 }
 
-void VBaseRectSilencer::ReadXml(const QDomElement& element)
+void VBaseRectSilencer::ReadXml(const XmlElement& element)
 {
     VBaseSilencer::ReadXml(element);
     componentxml::ReadInteger(element, "BaffleThicknessReduction", BaffleThicknessReduction);
@@ -674,13 +674,13 @@ void VRectOffsetSilencer::BuildAcadText()
         acad += QStringLiteral(" %1 %2 %3 %4").arg(baffletxt).arg(width).arg(height).arg(length1);
 }
 
-void VRectOffsetSilencer::WriteXml(QDomDocument& document, QDomElement& element)
+void VRectOffsetSilencer::WriteXml(XmlDocument& document, XmlElement& element)
 {
     VBaseRectSilencer::WriteXml(document, element);
     componentxml::WriteText(document, element, "outerwidth", Number(outerwidth));
 }
 
-void VRectOffsetSilencer::ReadXml(const QDomElement& element)
+void VRectOffsetSilencer::ReadXml(const XmlElement& element)
 {
     VBaseRectSilencer::ReadXml(element);
     componentxml::ReadInteger(element, "outerwidth", outerwidth);

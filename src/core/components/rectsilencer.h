@@ -56,8 +56,8 @@ public:
     // Regenerated sound from the supply or exhaust rows of the own record.
     void Calculate() override;
     QString WriteExchangeRecord(const QString& fileText) override;
-    void WriteXml(QDomDocument& document, QDomElement& element) override;
-    void ReadXml(const QDomElement& element) override;
+    void WriteXml(XmlDocument& document, XmlElement& element) override;
+    void ReadXml(const XmlElement& element) override;
     double GapVelocity() override;
     int BaffleThicknessOf() override;
     void BuildAcadText() override;
@@ -187,8 +187,8 @@ public:
     VRectOffsetSilencer();
 
     QString WriteExchangeRecord(const QString& fileText) override;
-    void WriteXml(QDomDocument& document, QDomElement& element) override;
-    void ReadXml(const QDomElement& element) override;
+    void WriteXml(XmlDocument& document, XmlElement& element) override;
+    void ReadXml(const XmlElement& element) override;
     void BuildAcadText() override;
 
     int outerwidth = 0;
@@ -212,8 +212,8 @@ public:
     // Regenerated sound at the gap velocity for both systems.
     void Calculate() override;
     QString WriteExchangeRecord(const QString& fileText) override;
-    void WriteXml(QDomDocument& document, QDomElement& element) override;
-    void ReadXml(const QDomElement& element) override;
+    void WriteXml(XmlDocument& document, XmlElement& element) override;
+    void ReadXml(const XmlElement& element) override;
     void BuildAcadText() override;
     void CalcAttenuation(const VHashProduct* record, double value = 0) override;
 

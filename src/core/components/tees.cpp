@@ -132,7 +132,7 @@ void VTee::Calculate()
     }
 }
 
-void VTee::WriteXml(QDomDocument& document, QDomElement& element)
+void VTee::WriteXml(XmlDocument& document, XmlElement& element)
 {
     // Refresh the branch attenuation first so the saved bands agree with it.
     const double branch = BranchAttenuation();
@@ -147,7 +147,7 @@ void VTee::WriteXml(QDomDocument& document, QDomElement& element)
     componentxml::WriteReal(document, element, "flow3", flow3);
 }
 
-void VTee::ReadXml(const QDomElement& element)
+void VTee::ReadXml(const XmlElement& element)
 {
     VBaseComponent::ReadXml(element);
     componentxml::ReadReal(element, "attenuationBranch", attenuationBranch);
@@ -282,7 +282,7 @@ QString VRectTee::ProductName()
     return productname;
 }
 
-void VRectTee::WriteXml(QDomDocument& document, QDomElement& element)
+void VRectTee::WriteXml(XmlDocument& document, XmlElement& element)
 {
     VTee::WriteXml(document, element);
     componentxml::WriteInteger(document, element, "width1", width1);
@@ -293,7 +293,7 @@ void VRectTee::WriteXml(QDomDocument& document, QDomElement& element)
     componentxml::WriteInteger(document, element, "height3", height3);
 }
 
-void VRectTee::ReadXml(const QDomElement& element)
+void VRectTee::ReadXml(const XmlElement& element)
 {
     VTee::ReadXml(element);
     componentxml::ReadInteger(element, "width1", width1);
@@ -394,13 +394,13 @@ QString VXTee::ProductName()
     return productname;
 }
 
-void VXTee::WriteXml(QDomDocument& document, QDomElement& element)
+void VXTee::WriteXml(XmlDocument& document, XmlElement& element)
 {
     VTee::WriteXml(document, element);
     componentxml::WriteReal(document, element, "dim4", dim4);
 }
 
-void VXTee::ReadXml(const QDomElement& element)
+void VXTee::ReadXml(const XmlElement& element)
 {
     VTee::ReadXml(element);
     componentxml::ReadReal(element, "dim4", dim4);
@@ -452,14 +452,14 @@ QString VRectXTee::ProductName()
     return productname;
 }
 
-void VRectXTee::WriteXml(QDomDocument& document, QDomElement& element)
+void VRectXTee::WriteXml(XmlDocument& document, XmlElement& element)
 {
     VRectTee::WriteXml(document, element);
     componentxml::WriteInteger(document, element, "width4", width4);
     componentxml::WriteInteger(document, element, "height4", height4);
 }
 
-void VRectXTee::ReadXml(const QDomElement& element)
+void VRectXTee::ReadXml(const XmlElement& element)
 {
     VRectTee::ReadXml(element);
     componentxml::ReadInteger(element, "width4", width4);

@@ -25,8 +25,8 @@ public:
     // Fitting noise at the outlet of the path; nothing unless both velocities are positive.
     void Calculate() override;
     // Writes the branch attenuation after refreshing it with BranchAttenuation.
-    void WriteXml(QDomDocument& document, QDomElement& element) override;
-    void ReadXml(const QDomElement& element) override;
+    void WriteXml(XmlDocument& document, XmlElement& element) override;
+    void ReadXml(const XmlElement& element) override;
     // The inlet velocity.
     double Velocity() override;
 
@@ -82,8 +82,8 @@ public:
 
     // "PXCQW".
     QString ProductName() override;
-    void WriteXml(QDomDocument& document, QDomElement& element) override;
-    void ReadXml(const QDomElement& element) override;
+    void WriteXml(XmlDocument& document, XmlElement& element) override;
+    void ReadXml(const XmlElement& element) override;
     double InletArea() override;
     double OutletArea() override;
     double OtherArea() override;
@@ -113,8 +113,8 @@ public:
 
     // "ZQY-<dim1>-<dim2>".
     QString ProductName() override;
-    void WriteXml(QDomDocument& document, QDomElement& element) override;
-    void ReadXml(const QDomElement& element) override;
+    void WriteXml(XmlDocument& document, XmlElement& element) override;
+    void ReadXml(const XmlElement& element) override;
     // Needs outlet, other and fourth opening; 3 dB in configuration 23.
     double BranchAttenuation() override;
 
@@ -137,8 +137,8 @@ public:
 
     // "PXDQW".
     QString ProductName() override;
-    void WriteXml(QDomDocument& document, QDomElement& element) override;
-    void ReadXml(const QDomElement& element) override;
+    void WriteXml(XmlDocument& document, XmlElement& element) override;
+    void ReadXml(const XmlElement& element) override;
     // Needs outlet, other and fourth opening; the area ratio in every configuration.
     double BranchAttenuation() override;
 

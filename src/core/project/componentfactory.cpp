@@ -80,7 +80,7 @@ const QHash<QString, Maker>& Makers()
 
 } // namespace
 
-std::unique_ptr<VBaseComponent> CreateComponent(const QString& className, const QDomElement& element)
+std::unique_ptr<VBaseComponent> CreateComponent(const QString& className, const XmlElement& element)
 {
     // An offset silencer without side baffles is an ordinary baffle silencer.
     if (className == QLatin1String("VRectOffsetSilencer")) {

@@ -11,7 +11,6 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 
 #include <cmath>
 
@@ -28,46 +27,46 @@ QString FlagText(bool value)
     return value ? QStringLiteral("yes") : QStringLiteral("no");
 }
 
-bool FlagValue(const QDomElement& e)
+bool FlagValue(const XmlElement& e)
 {
     return e.text() == QLatin1String("yes");
 }
 
 struct Writer
 {
-    QDomDocument& doc;
+    XmlDocument& doc;
 
-    QDomElement add(QDomElement& parent, const QString& name, const QString& text = {})
+    XmlElement add(XmlElement& parent, const QString& name, const QString& text = {})
     {
-        QDomElement e = AddXmlElement(doc, name, text);
+        XmlElement e = AddXmlElement(doc, name, text);
         parent.appendChild(e);
         return e;
     }
-    QDomElement addUnprinted(QDomElement& parent, const QString& name)
+    XmlElement addUnprinted(XmlElement& parent, const QString& name)
     {
-        QDomElement e = add(parent, name);
+        XmlElement e = add(parent, name);
         e.setAttribute(QStringLiteral("print"), QStringLiteral("no"));
         return e;
     }
-    void spectrum(QDomElement& parent, const QString& name, const WholeSpectrum& bands)
+    void spectrum(XmlElement& parent, const QString& name, const WholeSpectrum& bands)
     {
-        QDomElement e = add(parent, name);
+        XmlElement e = add(parent, name);
         WriteSpectrumXml(doc, e, bands);
     }
-    void list(QDomElement& root, const QString& listName, const QString& itemName, VBaseList& list)
+    void list(XmlElement& root, const QString& listName, const QString& itemName, VBaseList& list)
     {
-        QDomElement e = add(root, listName);
+        XmlElement e = add(root, listName);
         for (const auto& component : list) {
-            QDomElement item = add(e, itemName);
+            XmlElement item = add(e, itemName);
             component->WriteXml(doc, item);
         }
     }
 };
 
-void WriteProject(Writer& w, QDomElement& root, VProject& p)
+void WriteProject(Writer& w, XmlElement& root, VProject& p)
 {
-    QDomElement project = w.add(root, QStringLiteral("project"));
-    QDomElement data = w.addUnprinted(project, QStringLiteral("data"));
+    XmlElement project = w.add(root, QStringLiteral("project"));
+    XmlElement data = w.addUnprinted(project, QStringLiteral("data"));
     w.add(data, QStringLiteral("projectname"), p.ProjectName);
     w.add(data, QStringLiteral("langstr"), p.MarketCode);
     w.add(data, QStringLiteral("constructionnr"), p.ConstructionNr);
@@ -101,7 +100,7 @@ void WriteProject(Writer& w, QDomElement& root, VProject& p)
     w.add(project, QStringLiteral("settingsshown"), FlagText(p.SettingsShown));
     w.add(project, QStringLiteral("pafactor"), FormatReal(p.PaFactor));
 
-    QDomElement customer = w.addUnprinted(project, QStringLiteral("customer"));
+    XmlElement customer = w.addUnprinted(project, QStringLiteral("customer"));
     const VCustomer& c = *p.Customer;
     w.add(customer, QStringLiteral("name"), c.name);
     w.add(customer, QStringLiteral("department"), c.department);
@@ -112,55 +111,55 @@ void WriteProject(Writer& w, QDomElement& root, VProject& p)
     w.add(customer, QStringLiteral("fax"), c.fax);
     w.add(customer, QStringLiteral("email"), c.email);
 
-    QDomElement local = w.addUnprinted(project, QStringLiteral("local"));
+    XmlElement local = w.addUnprinted(project, QStringLiteral("local"));
     p.Room->WriteXml(w.doc, local);
-    QDomElement surrounding = w.addUnprinted(project, QStringLiteral("surrounding"));
+    XmlElement surrounding = w.addUnprinted(project, QStringLiteral("surrounding"));
     p.Surroundings->WriteXml(w.doc, surrounding);
 }
 
 // Reads a child by name when it is there.
 struct Reader
 {
-    const QDomElement& parent;
+    const XmlElement& parent;
 
-    QDomElement child(const char* name) const { return parent.firstChildElement(QLatin1String(name)); }
+    XmlElement child(const char* name) const { return parent.firstChildElement(name); }
     void text(const char* name, QString& target) const
     {
-        const QDomElement e = child(name);
+        const XmlElement e = child(name);
         if (!e.isNull())
             target = e.text();
     }
     void real(const char* name, double& target) const
     {
-        const QDomElement e = child(name);
+        const XmlElement e = child(name);
         if (!e.isNull())
             target = ParseReal(e.text());
     }
     void integer(const char* name, int& target) const
     {
-        const QDomElement e = child(name);
+        const XmlElement e = child(name);
         if (!e.isNull())
             target = ParseInteger(e.text());
     }
     void flag(const char* name, bool& target) const
     {
-        const QDomElement e = child(name);
+        const XmlElement e = child(name);
         if (!e.isNull())
             target = FlagValue(e);
     }
     void spectrum(const char* name, WholeSpectrum& target) const
     {
-        const QDomElement e = child(name);
+        const XmlElement e = child(name);
         if (!e.isNull())
             ReadSpectrumXml(e, target);
     }
 };
 
-void ReadProject(const QDomElement& project, VProject& p)
+void ReadProject(const XmlElement& project, VProject& p)
 {
     const Reader r{project};
     // The descriptive data is the first child, whatever its name.
-    const QDomElement dataElement = project.firstChildElement();
+    const XmlElement dataElement = project.firstChildElement();
     const Reader data{dataElement};
     data.text("projectname", p.ProjectName);
     data.text("constructionnr", p.ConstructionNr);
@@ -175,13 +174,13 @@ void ReadProject(const QDomElement& project, VProject& p)
     r.spectrum("reqsoundgeneration", p.GenerationReq);
     r.spectrum("lwbefore", p.LwBefore);
     r.real("sumlwbefore", p.SumLwBefore);
-    const QDomElement sum = r.child("sumlwbefore");
-    if (!sum.isNull() && sum.attributes().count() > 0)
-        p.SumLwBeforeUnit = sum.attributes().item(0).nodeValue();
+    const XmlElement sum = r.child("sumlwbefore");
+    if (sum.hasAttributes())
+        p.SumLwBeforeUnit = sum.attributeValue(0);
     r.integer("nrbefore", p.NrBefore);
-    const QDomElement nr = r.child("nrbefore");
-    if (!nr.isNull() && nr.attributes().count() > 0)
-        p.NrUnit = nr.attributes().item(0).nodeValue();
+    const XmlElement nr = r.child("nrbefore");
+    if (nr.hasAttributes())
+        p.NrUnit = nr.attributeValue(0);
     r.integer("nrafter", p.NrAfter);
     r.real("maxpressure", p.MaxPressure);
     r.real("maxflow", p.AirFlow);
@@ -200,7 +199,7 @@ void ReadProject(const QDomElement& project, VProject& p)
     r.real("pafactor", p.PaFactor);
 }
 
-void ReadCustomer(const QDomElement& element, VCustomer& c)
+void ReadCustomer(const XmlElement& element, VCustomer& c)
 {
     const Reader r{element};
     r.text("name", c.name);
@@ -213,10 +212,10 @@ void ReadCustomer(const QDomElement& element, VCustomer& c)
     r.text("email", c.email);
 }
 
-void ReadList(const QDomElement& root, const char* name, VBaseList& list)
+void ReadList(const XmlElement& root, const char* name, VBaseList& list)
 {
-    const QDomElement listElement = root.firstChildElement(QLatin1String(name));
-    for (QDomElement item = listElement.firstChildElement(); !item.isNull();
+    const XmlElement listElement = root.firstChildElement(name);
+    for (XmlElement item = listElement.firstChildElement(); !item.isNull();
          item = item.nextSiblingElement()) {
         const QString className = item.firstChildElement().text();
         std::unique_ptr<VBaseComponent> component = CreateComponent(className, item);
@@ -237,9 +236,9 @@ QByteArray ReadBytes(const QString& path)
     return file.readAll();
 }
 
-QDomDocument Parse(const QByteArray& bytes, const QString& path)
+XmlDocument Parse(const QByteArray& bytes, const QString& path)
 {
-    QDomDocument doc;
+    XmlDocument doc;
     QString message;
     int line = 0;
     int column = 0;
@@ -253,10 +252,10 @@ QDomDocument Parse(const QByteArray& bytes, const QString& path)
 }
 
 // The file version times ten; 0 when the file has none.
-int VersionOf(const QDomDocument& doc, QString* text = nullptr)
+int VersionOf(const XmlDocument& doc, QString* text = nullptr)
 {
     const QString version =
-        doc.documentElement().firstChildElement(QStringLiteral("version")).text().trimmed();
+        doc.documentElement().firstChildElement("version").text().trimmed();
     if (text)
         *text = version;
     if (version.isEmpty())
@@ -289,25 +288,6 @@ int VersionText(const QByteArray& bytes)
     return 0;
 }
 
-// One element per line, children indented; faster than the document's own
-// writer for large projects.
-void WriteElement(QXmlStreamWriter& writer, const QDomElement& element)
-{
-    writer.writeStartElement(element.tagName());
-    const QDomNamedNodeMap attributes = element.attributes();
-    for (int i = 0; i < attributes.count(); ++i) {
-        const QDomAttr attribute = attributes.item(i).toAttr();
-        writer.writeAttribute(attribute.name(), attribute.value());
-    }
-    for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (child.isElement())
-            WriteElement(writer, child.toElement());
-        else if (child.isText())
-            writer.writeCharacters(child.toText().data());
-    }
-    writer.writeEndElement();
-}
-
 void SaveBytes(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
@@ -321,9 +301,9 @@ QByteArray ProjectDocument(VProject& project)
 {
     ScopedCurrentProject current(project);
     ScopedLoadingFileVersion newest(19);
-    QDomDocument doc;
+    XmlDocument doc;
     Writer w{doc};
-    QDomElement root = doc.createElement(QStringLiteral("zentrasound"));
+    XmlElement root = doc.createElement(QStringLiteral("zentrasound"));
     doc.appendChild(root);
     w.add(root, QStringLiteral("version"), FileFormatVersion);
     w.add(root, QStringLiteral("appname"), QStringLiteral("Zentrasound ") + project.ProgramVersion);
@@ -334,14 +314,7 @@ QByteArray ProjectDocument(VProject& project)
     w.list(root, QStringLiteral("inletcomp"), QStringLiteral("e_component"), project.InletChain);
     w.list(root, QStringLiteral("outletcomp"), QStringLiteral("s_component"), project.OutletChain);
 
-    QByteArray bytes;
-    QXmlStreamWriter writer(&bytes);
-    writer.setAutoFormatting(true);
-    writer.setAutoFormattingIndent(2);
-    writer.writeStartDocument();
-    WriteElement(writer, root);
-    writer.writeEndDocument();
-    return bytes;
+    return doc.toByteArray(2);
 }
 
 void WriteProjectFile(VProject& project, const QString& path)
@@ -365,17 +338,17 @@ bool ConvertOldProjectFile(const QString& path)
     const int quickVersion = VersionText(bytes);
     if (quickVersion >= 17)
         return false;
-    const QDomDocument doc = Parse(bytes, path);
+    const XmlDocument doc = Parse(bytes, path);
     QString versionText;
     const int version = VersionOf(doc, &versionText);
     if (version == 0 || version >= 17)
         return false;
-    const QDomElement local = doc.documentElement()
+    const XmlElement local = doc.documentElement()
                                   .firstChildElement(QStringLiteral("project"))
                                   .firstChildElement(QStringLiteral("local"));
     int type = 0;
-    const QDomElement oldType = local.firstChildElement(QStringLiteral("attenuationtype"));
-    const QDomElement newType = local.firstChildElement(QStringLiteral("attenuationtypeid"));
+    const XmlElement oldType = local.firstChildElement(QStringLiteral("attenuationtype"));
+    const XmlElement newType = local.firstChildElement(QStringLiteral("attenuationtypeid"));
     bool ok = false;
     if (!oldType.isNull()) {
         const int value = oldType.text().trimmed().toInt(&ok);
@@ -419,7 +392,7 @@ std::unique_ptr<VProject> LoadProjectFile(const QString& path)
 {
     ConvertOldProjectFile(path);
     ScopedDecimalSeparator point(QLatin1Char('.'));
-    const QDomDocument doc = Parse(ReadBytes(path), path);
+    const XmlDocument doc = Parse(ReadBytes(path), path);
     const int version = VersionOf(doc);
     if (version == 0)
         throw ProjectFileError(QStringLiteral("%1: not a project file (it has no version)").arg(path));
@@ -427,19 +400,19 @@ std::unique_ptr<VProject> LoadProjectFile(const QString& path)
     auto project = std::make_unique<VProject>();
     ScopedCurrentProject current(*project);
     ScopedLoadingFileVersion loading(version);
-    const QDomElement root = doc.documentElement();
+    const XmlElement root = doc.documentElement();
     try {
-        const QDomElement projectElement = root.firstChildElement(QStringLiteral("project"));
+        const XmlElement projectElement = root.firstChildElement(QStringLiteral("project"));
         ReadProject(projectElement, *project);
-        const QDomElement local = projectElement.firstChildElement(QStringLiteral("local"));
+        const XmlElement local = projectElement.firstChildElement(QStringLiteral("local"));
         if (!local.isNull())
             project->Room->ReadXml(local);
         if (version > 17) {
-            const QDomElement surrounding = projectElement.firstChildElement(QStringLiteral("surrounding"));
+            const XmlElement surrounding = projectElement.firstChildElement(QStringLiteral("surrounding"));
             if (!surrounding.isNull())
                 project->Surroundings->ReadXml(surrounding);
         }
-        const QDomElement customer = projectElement.firstChildElement(QStringLiteral("customer"));
+        const XmlElement customer = projectElement.firstChildElement(QStringLiteral("customer"));
         if (!customer.isNull())
             ReadCustomer(customer, *project->Customer);
 

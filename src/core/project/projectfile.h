@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDomElement>
+#include "acoustics/xmltree.h"
 #include <QString>
 
 #include <memory>
@@ -41,6 +41,6 @@ bool ConvertOldProjectFile(const QString& path);
 
 // The component a file's element describes, by its class name; nullptr for an
 // unknown class. The component has not read the element yet.
-std::unique_ptr<VBaseComponent> CreateComponent(const QString& className, const QDomElement& element);
+std::unique_ptr<VBaseComponent> CreateComponent(const QString& className, const XmlElement& element);
 
 } // namespace zs

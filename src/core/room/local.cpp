@@ -360,10 +360,10 @@ std::unique_ptr<VLocalObj> VLocal::CreateDevice(const QString& classtype)
 
 // ---- XML ----
 
-void VLocal::WriteXml(QDomDocument& document, QDomElement& element)
+void VLocal::WriteXml(XmlDocument& document, XmlElement& element)
 {
     auto text = [&](const char* name, const QString& value) {
-        element.appendChild(AddXmlElement(document, QLatin1String(name), value));
+        element.appendChild(AddXmlElement(document, name, value));
     };
     auto real = [&](const char* name, double value) { text(name, FormatReal(value)); };
     auto integer = [&](const char* name, int value) { text(name, QString::number(value)); };
@@ -395,18 +395,18 @@ void VLocal::WriteXml(QDomDocument& document, QDomElement& element)
     real("length", length);
     real("height", height);
 
-    QDomElement other = AddXmlElement(document, QStringLiteral("othernoise"));
+    XmlElement other = AddXmlElement(document, QStringLiteral("othernoise"));
     if (otherNoise_) {
-        QDomElement source = AddXmlElement(document, QStringLiteral("o_noise"));
+        XmlElement source = AddXmlElement(document, QStringLiteral("o_noise"));
         otherNoise_->WriteXml(document, source);
         other.appendChild(source);
     }
     element.appendChild(other);
 
-    QDomElement devices = AddXmlElement(document, QStringLiteral("devices"));
+    XmlElement devices = AddXmlElement(document, QStringLiteral("devices"));
     auto writeDevices = [&](const VDeviceList& list, const QString& name) {
         for (const auto& device : list) {
-            QDomElement child = AddXmlElement(document, name);
+            XmlElement child = AddXmlElement(document, name);
             device->WriteXml(document, child);
             devices.appendChild(child);
         }
@@ -417,13 +417,13 @@ void VLocal::WriteXml(QDomDocument& document, QDomElement& element)
 
     text("octavets", octavets ? QStringLiteral("yes") : QStringLiteral("no"));
     integer("attenuationtypeid", attenuationtypeid);
-    QDomElement ts = AddXmlElement(document, QStringLiteral("tsarray"));
+    XmlElement ts = AddXmlElement(document, QStringLiteral("tsarray"));
     WriteSpectrumXml(document, ts, tsarray);
     element.appendChild(ts);
     real("alfavalue", alfavalue);
 }
 
-void VLocal::ReadXml(const QDomElement& element)
+void VLocal::ReadXml(const XmlElement& element)
 {
     auto child = [&](const char* name) { return componentxml::Child(element, name); };
     auto text = [&](const char* name, QString& target) { componentxml::ReadText(element, name, target); };
@@ -451,22 +451,22 @@ void VLocal::ReadXml(const QDomElement& element)
     real("height", height);
     integer("attenuationtypeid", attenuationtypeid);
 
-    const QDomElement other = child("othernoise");
+    const XmlElement other = child("othernoise");
     if (!other.isNull()) {
         otherNoise_.reset();
         // Every child makes a new source; the last one stays.
-        for (QDomElement e = other.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        for (XmlElement e = other.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
             auto source = std::make_unique<VLocalObj>();
             source->ReadXml(e);
             otherNoise_ = std::move(source);
         }
     }
 
-    const QDomElement devices = child("devices");
+    const XmlElement devices = child("devices");
     if (!devices.isNull()) {
         supplyDevices_.clear();
         exhaustDevices_.clear();
-        for (QDomElement e = devices.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        for (XmlElement e = devices.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
             auto device = CreateDevice(e.firstChildElement(QStringLiteral("classtype")).text());
             if (!device) {
                 ReportMessage(QStringLiteral("Error loading object"));
@@ -482,7 +482,7 @@ void VLocal::ReadXml(const QDomElement& element)
     if (version > 14) {
         octavets = child("octavets").text() == QLatin1String("yes");
         integer("attenuationtypeid", attenuationtypeid);
-        const QDomElement ts = child("tsarray");
+        const XmlElement ts = child("tsarray");
         if (!ts.isNull())
             ReadSpectrumXml(ts, tsarray);
     }

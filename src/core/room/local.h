@@ -3,8 +3,7 @@
 #include "acoustics/spectrum.h"
 #include "components/devices.h"
 
-#include <QDomDocument>
-#include <QDomElement>
+#include "acoustics/xmltree.h"
 #include <QString>
 
 #include <memory>
@@ -125,8 +124,8 @@ public:
     // The room's element content. Reading may throw NumberConversionError for
     // a value that is not a number; an unknown device class is reported and
     // skipped.
-    void WriteXml(QDomDocument& document, QDomElement& element);
-    void ReadXml(const QDomElement& element);
+    void WriteXml(XmlDocument& document, XmlElement& element);
+    void ReadXml(const XmlElement& element);
 
     // A device of the class a room element names; nullptr for an unknown name.
     static std::unique_ptr<VLocalObj> CreateDevice(const QString& classtype);

@@ -7,20 +7,20 @@
 namespace zs {
 namespace {
 
-QStringList ChildNames(const QDomElement& parent)
+QStringList ChildNames(const XmlElement& parent)
 {
     QStringList names;
-    for (QDomElement child = parent.firstChildElement(); !child.isNull();
+    for (XmlElement child = parent.firstChildElement(); !child.isNull();
          child = child.nextSiblingElement()) {
         names.append(child.tagName());
     }
     return names;
 }
 
-QDomElement ParseElement(const QString& xml)
+XmlElement ParseElement(const QString& xml)
 {
-    static QDomDocument document; // keeps the returned element alive
-    EXPECT_TRUE(document.setContent(xml));
+    static XmlDocument document; // keeps the returned element alive
+    EXPECT_TRUE(document.setContent(xml.toUtf8()));
     return document.documentElement();
 }
 
@@ -29,27 +29,27 @@ const QStringList BandNames{"Freq63",   "Freq125",  "Freq250",  "Freq500",
 
 TEST(XmlElement, TextAndAttributeAreOptional)
 {
-    QDomDocument document;
-    QDomElement full = AddXmlElement(document, QStringLiteral("sumlwbefore"), QStringLiteral("45.5"),
-                                     QStringLiteral("Unit"), QStringLiteral("dB(A)"));
-    EXPECT_TRUE(full.parentNode().isNull()); // the caller attaches it
+    XmlDocument document;
+    XmlElement full = AddXmlElement(document, QStringLiteral("sumlwbefore"), QStringLiteral("45.5"),
+                                    QStringLiteral("Unit"), QStringLiteral("dB(A)"));
+    EXPECT_TRUE(full.parentElement().isNull()); // the caller attaches it
     document.appendChild(full);
-    EXPECT_EQ(document.toString(-1), QStringLiteral("<sumlwbefore Unit=\"dB(A)\">45.5</sumlwbefore>"));
+    EXPECT_EQ(document.toByteArray(-1), QByteArray("<sumlwbefore Unit=\"dB(A)\">45.5</sumlwbefore>"));
 
-    const QDomElement plain = AddXmlElement(document, QStringLiteral("customer"));
+    const XmlElement plain = AddXmlElement(document, QStringLiteral("customer"));
     EXPECT_FALSE(plain.hasChildNodes());
     EXPECT_FALSE(plain.hasAttributes());
 
-    const QDomElement marked = AddXmlElement(document, QStringLiteral("data"), QString(),
-                                             QStringLiteral("print"), QStringLiteral("no"));
+    const XmlElement marked = AddXmlElement(document, QStringLiteral("data"), QString(),
+                                            QStringLiteral("print"), QStringLiteral("no"));
     EXPECT_FALSE(marked.hasChildNodes());
     EXPECT_EQ(marked.attribute(QStringLiteral("print")), QStringLiteral("no"));
 }
 
 TEST(XmlSpectrum, WholeSpectrumWritesBandChildrenAndReadsBack)
 {
-    QDomDocument document;
-    QDomElement parent = AddXmlElement(document, QStringLiteral("lwbefore"));
+    XmlDocument document;
+    XmlElement parent = AddXmlElement(document, QStringLiteral("lwbefore"));
     const WholeSpectrum written{60, 55, -3, 0, 42, 38, 2147483647, -2147483647};
     WriteSpectrumXml(document, parent, written);
 
@@ -64,8 +64,8 @@ TEST(XmlSpectrum, WholeSpectrumWritesBandChildrenAndReadsBack)
 
 TEST(XmlSpectrum, RealSpectrumWrittenWithCommaReadsBackWithPoint)
 {
-    QDomDocument document;
-    QDomElement parent = AddXmlElement(document, QStringLiteral("attenuation"));
+    XmlDocument document;
+    XmlElement parent = AddXmlElement(document, QStringLiteral("attenuation"));
     const RealSpectrum written{1.5, 12.25, 0, -0.1, 33.333333333333336, 50, 1e-5, 60};
     {
         ScopedDecimalSeparator comma(u',');
@@ -85,7 +85,7 @@ TEST(XmlSpectrum, RealSpectrumWrittenWithCommaReadsBackWithPoint)
 TEST(XmlSpectrum, ReadsByPositionAndKeepsBandsWithoutChild)
 {
     // Names do not matter, comments and text between elements are skipped.
-    const QDomElement three =
+    const XmlElement three =
         ParseElement(QStringLiteral("<s>x<a>1</a><!-- c --><Freq8000>2</Freq8000><b>3</b></s>"));
     WholeSpectrum whole{9, 9, 9, 9, 9, 9, 9, 9};
     ReadSpectrumXml(three, whole);
@@ -96,7 +96,7 @@ TEST(XmlSpectrum, ReadsByPositionAndKeepsBandsWithoutChild)
     EXPECT_EQ(real, (RealSpectrum{0.5, 9, 9, 9, 9, 9, 9, 9}));
 
     // Children beyond the eighth are ignored, even when they are not numbers.
-    const QDomElement ten = ParseElement(QStringLiteral(
+    const XmlElement ten = ParseElement(QStringLiteral(
         "<s><a>1</a><a>2</a><a>3</a><a>4</a><a>5</a><a>6</a><a>7</a><a>8</a><a>x</a><a>10</a></s>"));
     ReadSpectrumXml(ten, whole);
     EXPECT_EQ(whole, (WholeSpectrum{1, 2, 3, 4, 5, 6, 7, 8}));
@@ -108,7 +108,7 @@ TEST(XmlSpectrum, ReadsByPositionAndKeepsBandsWithoutChild)
 
 TEST(XmlSpectrum, BadBandThrowsAndLeavesSpectrumUnchanged)
 {
-    const QDomElement bad = ParseElement(QStringLiteral("<s><a>1</a><a>2.5</a></s>"));
+    const XmlElement bad = ParseElement(QStringLiteral("<s><a>1</a><a>2.5</a></s>"));
     WholeSpectrum whole{7, 7, 7, 7, 7, 7, 7, 7};
     EXPECT_THROW(ReadSpectrumXml(bad, whole), NumberConversionError);
     EXPECT_EQ(whole, (WholeSpectrum{7, 7, 7, 7, 7, 7, 7, 7}));

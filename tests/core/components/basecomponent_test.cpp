@@ -173,12 +173,12 @@ TEST_F(ComponentTest, XmlRoundTripAndVersionRules)
     c.airdirection = 3;
     c.SystemTypeEx = 2;
 
-    QDomDocument doc;
-    QDomElement element = doc.createElement(QStringLiteral("component"));
+    XmlDocument doc;
+    XmlElement element = doc.createElement(QStringLiteral("component"));
     doc.appendChild(element);
     c.WriteXml(doc, element);
     QStringList names;
-    for (QDomElement e = element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+    for (XmlElement e = element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
         names << e.tagName();
     EXPECT_EQ(names.join(' '), QStringLiteral(
                                    "classtype productname modelname attenuation reqattenuation reqsoundgeneration "
@@ -216,7 +216,7 @@ TEST_F(ComponentTest, XmlRoundTripAndVersionRules)
     }
 
     c.pressure = 0;
-    QDomElement zero = doc.createElement(QStringLiteral("component"));
+    XmlElement zero = doc.createElement(QStringLiteral("component"));
     c.WriteXml(doc, zero);
     EXPECT_EQ(zero.firstChildElement("pressure").text(), QStringLiteral("0"));
 }

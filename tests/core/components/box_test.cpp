@@ -4,7 +4,7 @@
 
 #include "testutil.h"
 
-#include <QDomDocument>
+#include "acoustics/xmlutil.h"
 
 #include <gtest/gtest.h>
 
@@ -54,18 +54,18 @@ std::unique_ptr<VBox> StandardBox()
     return box;
 }
 
-QDomElement Written(VBaseComponent& component, QDomDocument& document)
+XmlElement Written(VBaseComponent& component, XmlDocument& document)
 {
-    QDomElement element = document.createElement(QStringLiteral("s_component"));
+    XmlElement element = document.createElement(QStringLiteral("s_component"));
     document.appendChild(element);
     component.WriteXml(document, element);
     return element;
 }
 
-QStringList KeysAfterCommonOnes(const QDomElement& element)
+QStringList KeysAfterCommonOnes(const XmlElement& element)
 {
     QStringList names;
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+    for (XmlElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
         names << child.tagName();
     return names.mid(names.indexOf(QStringLiteral("SystemTypeEx")) + 1);
 }
@@ -173,8 +173,8 @@ TEST_F(BoxTest, XmlRoundTripWithBaffle)
     box->label = QStringLiteral("Box 1");
     box->BoxAttenuation();
 
-    QDomDocument document;
-    const QDomElement element = Written(*box, document);
+    XmlDocument document;
+    const XmlElement element = Written(*box, document);
     EXPECT_EQ(KeysAfterCommonOnes(element),
               QStringList({"Width", "height", "lenght", "isoindex", "alfa", "H_side", "h_circ", "h_width",
                            "h_height", "c_side", "c_circ", "c_dim", "baffle", "baffleside", "bafflewidth",
@@ -212,16 +212,15 @@ TEST_F(BoxTest, XmlWithoutBaffleOrUserLining)
     auto box = StandardBox();
     box->SelectLining(1);
     box->bafflewidth = 300; // not fitted: not written
-    QDomDocument document;
-    QDomElement element = Written(*box, document);
+    XmlDocument document;
+    XmlElement element = Written(*box, document);
     const QStringList keys = KeysAfterCommonOnes(element);
     EXPECT_EQ(keys, QStringList({"Width", "height", "lenght", "isoindex", "H_side", "h_circ", "H_dim",
                                  "c_side", "c_circ", "c_dim", "baffle"}));
     EXPECT_EQ(element.firstChildElement(QStringLiteral("baffle")).text(), QStringLiteral("false"));
 
     // Baffle values in a file without a fitted baffle are not read.
-    element.appendChild(document.createElement(QStringLiteral("bafflewidth")))
-        .appendChild(document.createTextNode(QStringLiteral("555")));
+    element.appendChild(AddXmlElement(document, QStringLiteral("bafflewidth"), QStringLiteral("555")));
     VBox read;
     read.ReadXml(element);
     EXPECT_FALSE(read.baffle);

@@ -9,7 +9,7 @@
 
 #include "testutil.h"
 
-#include <QDomDocument>
+#include "acoustics/xmltree.h"
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -715,13 +715,13 @@ TEST_F(CircSilencerTest, XmlRoundTripAndVersionRules)
     s.Width = 600;
     s.length1 = 900;
 
-    QDomDocument doc;
-    QDomElement element = doc.createElement(QStringLiteral("silencers"));
+    XmlDocument doc;
+    XmlElement element = doc.createElement(QStringLiteral("silencers"));
     s.WriteXml(doc, element);
 
     // The silencer keys follow the component content in this order.
     QStringList names;
-    for (QDomElement e = element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+    for (XmlElement e = element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
         names.append(e.tagName());
     const QStringList tail{"SystemTypeEx",    "acad",         "selectedfan",     "placementtxt",
                            "bafflethickness", "FireclassE",   "FireClassEI",     "FireClassEISafe",
@@ -767,7 +767,7 @@ TEST_F(CircSilencerTest, XmlRoundTripAndVersionRules)
         EXPECT_EQ(old.Width, 600);
     }
     // "pafactor" absent or 0 reads as 1.
-    element.firstChildElement(QStringLiteral("pafactor")).firstChild().setNodeValue(QStringLiteral("0"));
+    element.firstChildElement("pafactor").setText(QStringLiteral("0"));
     VRectCircSilencer zero;
     zero.pafactor = 3;
     zero.ReadXml(element);
@@ -779,7 +779,7 @@ TEST_F(CircSilencerTest, XmlRoundTripAndVersionRules)
     EXPECT_EQ(absent.pafactor, 1);
 
     // A bad number is reported, not taken.
-    element.firstChildElement(QStringLiteral("InnerDIM")).firstChild().setNodeValue(QStringLiteral("wide"));
+    element.firstChildElement("InnerDIM").setText(QStringLiteral("wide"));
     VRectCircSilencer bad;
     EXPECT_THROW(bad.ReadXml(element), NumberConversionError);
 }

@@ -8,7 +8,7 @@
 
 #include "testutil.h"
 
-#include <QDomDocument>
+#include "acoustics/xmltree.h"
 
 #include <gtest/gtest.h>
 
@@ -381,12 +381,12 @@ TEST_F(DamperTest, RectangularDamperXmlRoundTripAndCopy)
     damper.dh = 87.25;
     damper.flow = 900;
 
-    QDomDocument document;
-    QDomElement element = document.createElement(QStringLiteral("e_component"));
+    XmlDocument document;
+    XmlElement element = document.createElement(QStringLiteral("e_component"));
     document.appendChild(element);
     damper.WriteXml(document, element);
     QStringList names;
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+    for (XmlElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
         names << child.tagName();
     EXPECT_EQ(names.mid(names.indexOf(QStringLiteral("SystemTypeEx")) + 1),
               QStringList({"bladeoption", "height", "width", "dh"}));

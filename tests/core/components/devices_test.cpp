@@ -440,10 +440,10 @@ TEST_F(DeviceTest, CopiesKeepClassAndFields)
     EXPECT_TRUE(h->hasdata);
 }
 
-QStringList ChildNames(const QDomElement& element)
+QStringList ChildNames(const XmlElement& element)
 {
     QStringList names;
-    for (QDomElement e = element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+    for (XmlElement e = element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
         names << e.tagName();
     return names;
 }
@@ -463,8 +463,8 @@ TEST_F(DeviceTest, XmlKeysFollowTheCommonKeys)
         {std::make_unique<VGenericHood>(), {"connectiondim", "ptal", "hasdata"}},
     };
     for (Case& c : cases) {
-        QDomDocument document;
-        QDomElement element = document.createElement(QStringLiteral("s_device"));
+        XmlDocument document;
+        XmlElement element = document.createElement(QStringLiteral("s_device"));
         c.device->WriteXml(document, element);
         const QStringList names = ChildNames(element);
         EXPECT_EQ(names.first(), QStringLiteral("classtype"));
@@ -483,8 +483,8 @@ TEST_F(DeviceTest, XmlRoundTripOfDevices)
     hood.flow = 250;
     hood.soundgeneration.fill(44);
 
-    QDomDocument document;
-    QDomElement element = document.createElement(QStringLiteral("e_device"));
+    XmlDocument document;
+    XmlElement element = document.createElement(QStringLiteral("e_device"));
     hood.WriteXml(document, element);
 
     VGenericHood back;

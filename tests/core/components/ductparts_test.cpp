@@ -5,7 +5,7 @@
 
 #include "testutil.h"
 
-#include <QDomDocument>
+#include "acoustics/xmltree.h"
 
 #include <gtest/gtest.h>
 
@@ -46,18 +46,18 @@ RealSpectrum Scaled(const RealSpectrum& perMetre, double metres)
     return result;
 }
 
-QDomElement Written(VBaseComponent& component, QDomDocument& document)
+XmlElement Written(VBaseComponent& component, XmlDocument& document)
 {
-    QDomElement element = document.createElement(QStringLiteral("s_component"));
+    XmlElement element = document.createElement(QStringLiteral("s_component"));
     document.appendChild(element);
     component.WriteXml(document, element);
     return element;
 }
 
-QStringList ChildNames(const QDomElement& element)
+QStringList ChildNames(const XmlElement& element)
 {
     QStringList names;
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+    for (XmlElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
         names << child.tagName();
     return names;
 }
@@ -330,8 +330,8 @@ TEST_F(DuctPartTest, XmlRoundTripOfRectangularParts)
     bend.flow = 512.5;
     bend.label = QStringLiteral("bend");
     bend.CalcAttenuation();
-    QDomDocument document;
-    const QDomElement element = Written(bend, document);
+    XmlDocument document;
+    const XmlElement element = Written(bend, document);
     const QStringList names = ChildNames(element);
     EXPECT_EQ(names.first(), QStringLiteral("classtype"));
     EXPECT_EQ(names.mid(names.indexOf(QStringLiteral("SystemTypeEx")) + 1),
@@ -352,8 +352,8 @@ TEST_F(DuctPartTest, XmlRoundTripOfRectangularParts)
     duct.a = 900;
     duct.b = 350;
     duct.SetLength(4200);
-    QDomDocument ductDocument;
-    const QDomElement ductElement = Written(duct, ductDocument);
+    XmlDocument ductDocument;
+    const XmlElement ductElement = Written(duct, ductDocument);
     const QStringList ductNames = ChildNames(ductElement);
     EXPECT_EQ(ductNames.mid(ductNames.indexOf(QStringLiteral("SystemTypeEx")) + 1),
               QStringList({"d1", "d2", "a", "b"}));

@@ -6,7 +6,7 @@
 
 #include "testutil.h"
 
-#include <QDomDocument>
+#include "acoustics/xmlutil.h"
 
 #include <gtest/gtest.h>
 
@@ -41,9 +41,9 @@ void SetFourSpectra(VFanObject& fan)
     fan.lwsuctionsideroom = Flat(40);
 }
 
-QDomElement Written(VBaseComponent& component, QDomDocument& document)
+XmlElement Written(VBaseComponent& component, XmlDocument& document)
 {
-    QDomElement element = document.createElement(QStringLiteral("s_component"));
+    XmlElement element = document.createElement(QStringLiteral("s_component"));
     document.appendChild(element);
     component.WriteXml(document, element);
     return element;
@@ -176,10 +176,10 @@ TEST_F(FanTest, XmlRoundTripWithFlowFromRoom)
     fan.modelname = QStringLiteral("RV");
     fan.airdirection = 2;
 
-    QDomDocument document;
-    const QDomElement element = Written(fan, document);
+    XmlDocument document;
+    const XmlElement element = Written(fan, document);
     QStringList names;
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+    for (XmlElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
         names << child.tagName();
     EXPECT_EQ(names.mid(names.indexOf(QStringLiteral("SystemTypeEx")) + 1),
               QStringList({"listlabel", "worksetup", "lwpressuresideroom", "lwsuctionsideroom",
@@ -200,15 +200,14 @@ TEST_F(FanTest, XmlRoundTripWithFlowFromRoom)
 
 TEST_F(FanTest, OlderFilesHoldOneSpectrumPerSide)
 {
-    QDomDocument document;
-    QDomElement element = document.createElement(QStringLiteral("s_component"));
+    XmlDocument document;
+    XmlElement element = document.createElement(QStringLiteral("s_component"));
     document.appendChild(element);
     auto spectrum = [&](const char* name, int level) {
-        QDomElement child = document.createElement(QLatin1String(name));
+        XmlElement child = document.createElement(QLatin1String(name));
         for (const char* band :
              {"Freq63", "Freq125", "Freq250", "Freq500", "Freq1000", "Freq2000", "Freq4000", "Freq8000"})
-            child.appendChild(document.createElement(QLatin1String(band)))
-                .appendChild(document.createTextNode(QString::number(level)));
+            child.appendChild(AddXmlElement(document, QLatin1String(band), QString::number(level)));
         element.appendChild(child);
     };
     spectrum("lwpressureside", 71);
@@ -252,8 +251,8 @@ TEST_F(FanTest, GenericComponentKeepsWhatItIsGiven)
     EXPECT_EQ(generic.soundgeneration, WholeSpectrum({30, 31, 32, 33, 34, 35, 36, 37}));
     EXPECT_EQ(generic.Velocity(), 3.5);
 
-    QDomDocument document;
-    const QDomElement element = Written(generic, document);
+    XmlDocument document;
+    const XmlElement element = Written(generic, document);
     VGeneric read;
     read.ReadXml(element);
     EXPECT_EQ(read.attenuation, generic.attenuation);

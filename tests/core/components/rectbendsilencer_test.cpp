@@ -4,7 +4,7 @@
 
 #include "rectfixture.h"
 
-#include <QDomDocument>
+#include "acoustics/xmltree.h"
 
 #include <gtest/gtest.h>
 
@@ -194,8 +194,8 @@ TEST_F(RectBendTest, ExchangeXmlAndCopyCarryTheSecondLeg)
                            "OBJID\t73",  "A1\t600", "B1\t500"};
     EXPECT_EQ(lines.mid(lines.size() - tail.size()), tail);
 
-    QDomDocument doc;
-    QDomElement element = doc.createElement(QStringLiteral("silencer"));
+    XmlDocument doc;
+    XmlElement element = doc.createElement(QStringLiteral("silencer"));
     s.WriteXml(doc, element);
     EXPECT_EQ(element.lastChildElement().tagName(), QStringLiteral("Length2"));
     VRectBendSilencer back;

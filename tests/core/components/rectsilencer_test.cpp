@@ -5,7 +5,7 @@
 
 #include "rectfixture.h"
 
-#include <QDomDocument>
+#include "acoustics/xmltree.h"
 
 #include <gtest/gtest.h>
 
@@ -43,10 +43,10 @@ void ExpectArrangements(const VCodeList& list, const std::vector<ArrangementRow>
     }
 }
 
-QStringList ChildNames(const QDomElement& element)
+QStringList ChildNames(const XmlElement& element)
 {
     QStringList names;
-    for (QDomElement e = element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+    for (XmlElement e = element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
         names.append(e.tagName());
     return names;
 }
@@ -309,8 +309,8 @@ TEST_F(RectSilencerTest, PressureDropOfInletExpansionAndFriction)
     EXPECT_EQ(bare.pressure, 12);
 
     // One read from a file keeps its stored value; the offset variant recomputes.
-    QDomDocument doc;
-    QDomElement element = doc.createElement(QStringLiteral("silencer"));
+    XmlDocument doc;
+    XmlElement element = doc.createElement(QStringLiteral("silencer"));
     s.pressure = 77;
     s.WriteXml(doc, element);
     VRectSilencer loaded;
@@ -669,8 +669,8 @@ TEST_F(RectSilencerTest, XmlRoundTripAndVersionRules)
     s.BuildAcadText();
     s.pressure = 42;
 
-    QDomDocument doc;
-    QDomElement element = doc.createElement(QStringLiteral("silencer"));
+    XmlDocument doc;
+    XmlElement element = doc.createElement(QStringLiteral("silencer"));
     s.WriteXml(doc, element);
     const QStringList names = ChildNames(element);
     const QStringList tail{"IsInserted",      "BaffleThicknessReduction",
@@ -712,7 +712,7 @@ TEST_F(RectSilencerTest, XmlRoundTripAndVersionRules)
 
     // Without a record there is no reduction element.
     VRectSilencer bare;
-    QDomElement bareElement = doc.createElement(QStringLiteral("silencer"));
+    XmlElement bareElement = doc.createElement(QStringLiteral("silencer"));
     bare.WriteXml(doc, bareElement);
     EXPECT_TRUE(bareElement.firstChildElement(QStringLiteral("BaffleThicknessReduction")).isNull());
     EXPECT_FALSE(bareElement.firstChildElement(QStringLiteral("baffleshapechanged")).isNull());
@@ -730,7 +730,7 @@ TEST_F(RectSilencerTest, XmlRoundTripAndVersionRules)
         {14, "no", true, false},  {19, "Yes", true, false},
     };
     for (const Case& c : cases) {
-        element.firstChildElement(QStringLiteral("baffleshapechanged")).firstChild().setNodeValue(c.flagText);
+        element.firstChildElement("baffleshapechanged").setText(QString::fromLatin1(c.flagText));
         ScopedLoadingFileVersion version(c.version);
         VRectSilencer old;
         old.codeType = QStringLiteral("before");

@@ -5,7 +5,7 @@
 
 #include "testutil.h"
 
-#include <QDomDocument>
+#include "acoustics/xmltree.h"
 
 #include <gtest/gtest.h>
 
@@ -48,18 +48,18 @@ void SetOpenings(VRectTee& tee, int w1, int h1, int w2, int h2, int w3, int h3)
     tee.height3 = h3;
 }
 
-QDomElement Written(VBaseComponent& component, QDomDocument& document)
+XmlElement Written(VBaseComponent& component, XmlDocument& document)
 {
-    QDomElement element = document.createElement(QStringLiteral("s_component"));
+    XmlElement element = document.createElement(QStringLiteral("s_component"));
     document.appendChild(element);
     component.WriteXml(document, element);
     return element;
 }
 
-QStringList KeysAfterCommonOnes(const QDomElement& element)
+QStringList KeysAfterCommonOnes(const XmlElement& element)
 {
     QStringList names;
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+    for (XmlElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
         names << child.tagName();
     return names.mid(names.indexOf(QStringLiteral("SystemTypeEx")) + 1);
 }
@@ -327,8 +327,8 @@ TEST_F(TeeTest, CrossTeeXmlRoundTrip)
     tee.manufacturer = QStringLiteral("Maker");
     tee.airdirection = 2;
 
-    QDomDocument document;
-    const QDomElement element = Written(tee, document);
+    XmlDocument document;
+    const XmlElement element = Written(tee, document);
     EXPECT_EQ(KeysAfterCommonOnes(element), QStringList({"attenuationBranch", "imgindex", "dim1", "dim2",
                                                          "dim3", "flow1", "flow2", "flow3", "dim4"}));
     // Saving refreshes the branch attenuation, bands included.
@@ -369,8 +369,8 @@ TEST_F(TeeTest, RectangularCrossTeeXmlRoundTrip)
     tee.height4 = 140;
     tee.imgindex = 13;
     tee.flow2 = 88;
-    QDomDocument document;
-    const QDomElement element = Written(tee, document);
+    XmlDocument document;
+    const XmlElement element = Written(tee, document);
     EXPECT_EQ(
         KeysAfterCommonOnes(element),
         QStringList({"attenuationBranch", "imgindex", "dim1", "dim2", "dim3", "flow1", "flow2", "flow3",

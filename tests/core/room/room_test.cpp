@@ -361,10 +361,10 @@ TEST_F(RoomTest, FlowsAndAirChanges)
     EXPECT_EQ(room.SupplyAirChange(), 0);
 }
 
-QStringList ChildNames(const QDomElement& element)
+QStringList ChildNames(const XmlElement& element)
 {
     QStringList names;
-    for (QDomElement e = element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+    for (XmlElement e = element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
         names << e.tagName();
     return names;
 }
@@ -412,9 +412,9 @@ void FillRoom(VLocal& room)
     room.SetOtherNoise(std::move(noise));
 }
 
-QDomElement WrittenRoom(QDomDocument& document, VLocal& room)
+XmlElement WrittenRoom(XmlDocument& document, VLocal& room)
 {
-    QDomElement element = document.createElement(QStringLiteral("local"));
+    XmlElement element = document.createElement(QStringLiteral("local"));
     room.WriteXml(document, element);
     document.appendChild(element);
     return element;
@@ -423,8 +423,8 @@ QDomElement WrittenRoom(QDomDocument& document, VLocal& room)
 TEST_F(RoomTest, XmlIsWrittenInOrder)
 {
     FillRoom(room);
-    QDomDocument document;
-    const QDomElement element = WrittenRoom(document, room);
+    XmlDocument document;
+    const XmlElement element = WrittenRoom(document, room);
     const QStringList expected{"benifitsupply", "supplyatt",  "sdistance",
                                "scount",        "splacement", "exhaustatt",
                                "edistance",     "ecount",     "eplacement",
@@ -447,12 +447,12 @@ TEST_F(RoomTest, XmlIsWrittenInOrder)
     EXPECT_EQ(ChildNames(element.firstChildElement(QStringLiteral("devices"))),
               (QStringList{"s_device", "s_device", "e_device"}));
     EXPECT_EQ(ChildNames(element.firstChildElement(QStringLiteral("othernoise"))), QStringList{"o_noise"});
-    EXPECT_EQ(element.firstChildElement(QStringLiteral("tsarray")).childNodes().size(), 8);
+    EXPECT_EQ(ChildNames(element.firstChildElement("tsarray")).size(), 8);
 
     // Without other noise the element is there and empty.
     VLocal bare;
-    QDomDocument other;
-    const QDomElement empty = WrittenRoom(other, bare);
+    XmlDocument other;
+    const XmlElement empty = WrittenRoom(other, bare);
     EXPECT_FALSE(empty.firstChildElement(QStringLiteral("othernoise")).hasChildNodes());
     EXPECT_FALSE(empty.firstChildElement(QStringLiteral("devices")).hasChildNodes());
 }
@@ -460,11 +460,11 @@ TEST_F(RoomTest, XmlIsWrittenInOrder)
 TEST_F(RoomTest, XmlRoundTrip)
 {
     FillRoom(room);
-    QDomDocument document;
+    XmlDocument document;
     WrittenRoom(document, room);
     // Through the text, as in a file.
-    QDomDocument reread;
-    ASSERT_TRUE(reread.setContent(document.toString()));
+    XmlDocument reread;
+    ASSERT_TRUE(reread.setContent(document.toByteArray()));
 
     VLocal back;
     back.ReadXml(reread.documentElement());
@@ -547,17 +547,17 @@ TEST_F(RoomTest, XmlReadsDevicesByClassName)
         {"VGeneric", typeid(VGenericDiffusor)},
         {"VGenericHood", typeid(VGenericHood)},
     };
-    QDomDocument document;
-    QDomElement element = document.createElement(QStringLiteral("local"));
-    QDomElement devices = document.createElement(QStringLiteral("devices"));
+    XmlDocument document;
+    XmlElement element = document.createElement(QStringLiteral("local"));
+    XmlElement devices = document.createElement(QStringLiteral("devices"));
     for (const Case& c : cases) {
-        QDomElement device = document.createElement(QStringLiteral("e_device"));
+        XmlElement device = document.createElement(QStringLiteral("e_device"));
         device.appendChild(AddXmlElement(document, QStringLiteral("classtype"), QString::fromLatin1(c.name)));
         devices.appendChild(device);
     }
     // Unknown names (case matters) are reported and skipped.
     for (const char* unknown : {"VDummyLocal", "vcircrooftop", "VCircRoofTransition"}) {
-        QDomElement device = document.createElement(QStringLiteral("s_device"));
+        XmlElement device = document.createElement(QStringLiteral("s_device"));
         device.appendChild(
             AddXmlElement(document, QStringLiteral("classtype"), QString::fromLatin1(unknown)));
         devices.appendChild(device);
@@ -580,8 +580,8 @@ TEST_F(RoomTest, OlderFilesLackTheLaterKeys)
 {
     FillRoom(room);
     room.attenuationtypeid = 4;
-    QDomDocument document;
-    const QDomElement element = WrittenRoom(document, room);
+    XmlDocument document;
+    const XmlElement element = WrittenRoom(document, room);
     struct Case
     {
         int version;
@@ -603,8 +603,8 @@ TEST_F(RoomTest, OlderFilesLackTheLaterKeys)
 
     // Absent optional keys keep their values; a wrong number is refused.
     VLocal sparse;
-    QDomDocument small;
-    QDomElement bare = small.createElement(QStringLiteral("local"));
+    XmlDocument small;
+    XmlElement bare = small.createElement(QStringLiteral("local"));
     bare.appendChild(AddXmlElement(small, QStringLiteral("octavets"), QStringLiteral("Yes")));
     sparse.ReadXml(bare);
     EXPECT_EQ(sparse.benifitsupply, 3);

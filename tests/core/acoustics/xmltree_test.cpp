@@ -1,0 +1,201 @@
+#include "acoustics/xmltree.h"
+
+#include <QStringEncoder>
+
+#include <gtest/gtest.h>
+
+namespace zs {
+namespace {
+
+struct ParseResult
+{
+    bool ok = false;
+    QString message;
+    int line = 0;
+    int column = 0;
+};
+
+ParseResult Parse(XmlDocument& document, const QByteArray& bytes)
+{
+    ParseResult r;
+    r.ok = document.setContent(bytes, &r.message, &r.line, &r.column);
+    return r;
+}
+
+TEST(XmlTree, ReadsElementsTextAndAttributes)
+{
+    XmlDocument document;
+    const QByteArray xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE zentrasound>\n"
+        "<!-- a project -->\n"
+        "<zentrasound>\n"
+        "  <version>1.9</version>\n"
+        "  <nrbefore Unit='NR' b = \"x &amp; y\">35</nrbefore>\n"
+        "  <name>A &lt;b&gt; &quot;c&quot; &apos;d&apos; &#65;&#x42; \xc3\xa9\xe2\x82\xac</name>\n"
+        "  <note><![CDATA[<raw> & ]]>tail<!-- dropped -->end</note>\n"
+        "  <empty/><blank>  </blank>\n"
+        "  <lines>one\r\ntwo\rthree&#13;</lines>\n"
+        "</zentrasound>\n"
+        "<?trailing instruction?>\n";
+    const ParseResult r = Parse(document, xml);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    const XmlElement root = document.documentElement();
+    EXPECT_EQ(root.tagName(), QStringLiteral("zentrasound"));
+    EXPECT_EQ(root.text(), QString()); // white space between children is not text
+    EXPECT_EQ(root.firstChildElement().text(), QStringLiteral("1.9"));
+
+    const XmlElement nr = root.firstChildElement("nrbefore");
+    EXPECT_EQ(nr.text(), QStringLiteral("35"));
+    ASSERT_EQ(nr.attributeCount(), 2);
+    EXPECT_EQ(nr.attributeName(0), QStringLiteral("Unit"));
+    EXPECT_EQ(nr.attributeValue(0), QStringLiteral("NR"));
+    EXPECT_EQ(nr.attribute(QStringLiteral("b")), QStringLiteral("x & y"));
+    EXPECT_EQ(nr.attribute(QStringLiteral("missing"), QStringLiteral("none")), QStringLiteral("none"));
+
+    EXPECT_EQ(root.firstChildElement("name").text(),
+              QString::fromUtf8("A <b> \"c\" 'd' AB \xc3\xa9\xe2\x82\xac"));
+    EXPECT_EQ(root.firstChildElement("note").text(), QStringLiteral("<raw> & tailend"));
+    EXPECT_FALSE(root.firstChildElement("empty").hasChildNodes());
+    EXPECT_EQ(root.firstChildElement("blank").text(), QStringLiteral("  ")); // a value of blanks is kept
+    EXPECT_EQ(root.firstChildElement("lines").text(), QStringLiteral("one\ntwo\nthree\r"));
+
+    // Navigation by name and position.
+    EXPECT_EQ(root.firstChildElement("version").nextSiblingElement("blank").tagName(),
+              QStringLiteral("blank"));
+    EXPECT_TRUE(root.firstChildElement("version").nextSiblingElement("version").isNull());
+    EXPECT_EQ(root.lastChildElement().tagName(), QStringLiteral("lines"));
+    EXPECT_EQ(root.lastChildElement().parentElement(), root);
+    EXPECT_TRUE(root.firstChildElement("nothing").isNull());
+    EXPECT_TRUE(XmlElement().firstChildElement().isNull());
+    EXPECT_EQ(XmlElement().text(), QString());
+}
+
+TEST(XmlTree, MalformedDocumentsAreRejectedWithThePlace)
+{
+    struct Case
+    {
+        const char* xml;
+        int line;
+        int column;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", 1, 1, "no root element"},
+        {"just text", 1, 1, "text outside the root element"},
+        {"<a><b></a>", 1, 7, "closing tag 'a' does not match 'b'"},
+        {"<a>\n  <b>1</b>\n", 3, 1, "element 'a' is not closed"},
+        {"<a><b>1</b", 1, 11, "unexpected end of document"},
+        {"<a x=\"1\" x=\"2\"/>", 1, 10, "attribute 'x' given twice"},
+        {"<a x=1/>", 1, 6, "quoted attribute value"},
+        {"<a x=\"<\"/>", 1, 7, "'<' in an attribute value"},
+        {"<a>&nbsp;</a>", 1, 4, "undefined entity 'nbsp'"},
+        {"<a>&amp</a>", 1, 4, "lacks its ';'"},
+        {"<a>&#0;</a>", 1, 4, "does not allow"},
+        {"<a>&#xD800;</a>", 1, 4, "does not allow"},
+        {"<a>&#x110000;</a>", 1, 4, "does not allow"},
+        {"<a>&#x;</a>", 1, 4, "invalid character reference"},
+        {"<a>\x01</a>", 1, 4, "control character"},
+        {"<a>\xc3\xa9\xff</a>", 1, 5, "not valid UTF-8"},
+        {"<a>\xc0\xaf</a>", 1, 4, "not valid UTF-8"}, // overlong form of '/'
+        {"<a/><b/>", 1, 5, "more than one root element"},
+        {"<a/>tail", 1, 5, "content after the root element"},
+        {"<a><!-- open</a>", 1, 17, "unterminated comment"},
+        {"<a><![CDATA[x</a>", 1, 18, "unterminated CDATA section"},
+        {"<a><!ELEMENT a></a>", 1, 4, "unexpected markup"},
+        {"<1a/>", 1, 2, "a name was expected"},
+        {"<a b=\"1\"c=\"2\"/>", 1, 9, "white space expected"},
+        {"<?xml version=\"1.0\" encoding=\"no-such-code\"?><a/>", 1, 1,
+         "unsupported encoding 'no-such-code'"},
+    };
+    for (const Case& c : cases) {
+        XmlDocument document;
+        const ParseResult r = Parse(document, QByteArray(c.xml));
+        EXPECT_FALSE(r.ok) << c.xml;
+        EXPECT_TRUE(r.message.contains(QLatin1StringView(c.message)))
+            << c.xml << ": " << r.message.toStdString();
+        EXPECT_EQ(r.line, c.line) << c.xml;
+        EXPECT_EQ(r.column, c.column) << c.xml;
+        EXPECT_TRUE(document.documentElement().isNull()) << c.xml;
+    }
+}
+
+TEST(XmlTree, OtherEncodingsAreReadByTheirDeclarationOrByteOrderMark)
+{
+    const QString text = QString::fromUtf8("<a>M\xc3\xbcller \xe2\x82\xac</a>");
+    const QByteArray latin = "<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>M\xfcller \x80</a>";
+    QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+    const QByteArray wide = utf16.encode(text);
+    const QByteArray withBom = "\xEF\xBB\xBF" + text.toUtf8();
+    for (const QByteArray& bytes : {latin, wide, withBom}) {
+        XmlDocument document;
+        const ParseResult r = Parse(document, bytes);
+        ASSERT_TRUE(r.ok) << r.message.toStdString();
+        EXPECT_EQ(document.documentElement().text(), QString::fromUtf8("M\xc3\xbcller \xe2\x82\xac"));
+    }
+}
+
+TEST(XmlTree, WrittenDocumentsReadBackUnchanged)
+{
+    XmlDocument document;
+    XmlElement root = document.createElement("zentrasound");
+    document.appendChild(root);
+    XmlElement note = document.createElement(QStringLiteral("note"));
+    const QString awkward = QString::fromUtf8("a < b & c > d \"q\" 's'\nline\r\ttab \xc3\xa9");
+    note.setText(awkward);
+    note.setAttribute(QStringLiteral("Unit"), awkward);
+    note.setAttribute(QStringLiteral("Unit"), QStringLiteral("dB(A)")); // replaces
+    note.setAttribute(QStringLiteral("other"), awkward);
+    root.appendChild(note);
+    XmlElement list = document.createElement("list");
+    root.appendChild(list);
+    list.appendChild(document.createElement("item"));
+    XmlElement gone = document.createElement("gone");
+    list.appendChild(gone);
+    list.removeChild(gone);
+    XmlElement blanks = document.createElement("blanks");
+    blanks.setText(QStringLiteral("  "));
+    root.appendChild(blanks);
+
+    const QByteArray written = document.toByteArray();
+    EXPECT_EQ(
+        written,
+        QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                   "<zentrasound>\n"
+                   "  <note Unit=\"dB(A)\" other=\"a &lt; b &amp; c &gt; d &quot;q&quot; 's'&#10;line&#13;"
+                   "&#9;tab \xc3\xa9\">a &lt; b &amp; c &gt; d \"q\" 's'\nline&#13;\ttab \xc3\xa9</note>\n"
+                   "  <list>\n"
+                   "    <item/>\n"
+                   "  </list>\n"
+                   "  <blanks>  </blanks>\n"
+                   "</zentrasound>\n"));
+
+    XmlDocument reread;
+    ASSERT_TRUE(reread.setContent(written));
+    const XmlElement readNote = reread.documentElement().firstChildElement("note");
+    EXPECT_EQ(readNote.text(), awkward);
+    EXPECT_EQ(readNote.attribute(QStringLiteral("other")), awkward);
+    EXPECT_EQ(reread.documentElement().firstChildElement("blanks").text(), QStringLiteral("  "));
+    EXPECT_EQ(reread.toByteArray(), written);
+
+    // An element with text beside children keeps both exactly.
+    XmlDocument mixed;
+    ASSERT_TRUE(mixed.setContent("<a>x<b><c>1</c></b>y</a>"));
+    EXPECT_EQ(mixed.documentElement().text(), QStringLiteral("xy"));
+    XmlDocument again;
+    ASSERT_TRUE(again.setContent(mixed.toByteArray()));
+    EXPECT_EQ(again.toByteArray(), mixed.toByteArray());
+}
+
+TEST(XmlTree, AMovedDocumentKeepsItsElements)
+{
+    XmlDocument first;
+    ASSERT_TRUE(first.setContent("<a><b>1</b></a>"));
+    const XmlElement b = first.documentElement().firstChildElement();
+    XmlDocument second = std::move(first);
+    EXPECT_EQ(b.text(), QStringLiteral("1"));
+    EXPECT_EQ(second.documentElement().firstChildElement(), b);
+}
+
+} // namespace
+} // namespace zs
