@@ -233,6 +233,11 @@ double WeightedTotalReal(const RealSpectrum& levels);
 std::int32_t WeightedTotalWhole(const WholeSpectrum& levels);
 double CurveLevel(int band, int rating);
 
+// Set once a project file has been loaded; the project data and room windows
+// then take the made-by and customer values from the project.
+bool ProjectFromFile();
+void SetProjectFromFile(bool loaded);
+
 // The version of the project file being read, times ten (19 for "1.9"); files
 // being written and objects made in memory count as the newest version.
 int LoadingFileVersion();

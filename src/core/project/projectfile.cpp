@@ -430,6 +430,7 @@ std::unique_ptr<VProject> LoadProjectFile(const QString& path)
             QStringLiteral("%1: damaged project file: %2").arg(path, QString::fromUtf8(e.what())));
     }
     project->FileName = path;
+    SetProjectFromFile(true);
     return project;
 }
 

@@ -31,7 +31,8 @@ QByteArray ProjectDocument(VProject& project);
 // format versions before 1.7 whose room is an outdoor one are converted first
 // (ConvertOldProjectFile). Throws ProjectFileError when the file cannot be read,
 // is not XML or has no version; an unknown component class is reported through
-// the message sink ("Error loading object") and skipped.
+// the message sink ("Error loading object") and skipped. Sets ProjectFromFile
+// on success.
 std::unique_ptr<VProject> LoadProjectFile(const QString& path);
 
 // Converts an old outdoor-room file to a surroundings calculation in place.

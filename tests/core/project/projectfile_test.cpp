@@ -317,6 +317,7 @@ TEST_F(ProjectFileTest, BadFilesFailClearlyAndChangeNothing)
     const QString good = folder.path("good.zs4");
     WriteProjectFile(project, good);
     const QString goodText = DocumentText(good);
+    SetProjectFromFile(false);
 
     const struct
     {
@@ -346,6 +347,10 @@ TEST_F(ProjectFileTest, BadFilesFailClearlyAndChangeNothing)
         EXPECT_EQ(DocumentText(path), c.text);
     }
     EXPECT_THROW(LoadProjectFile(folder.path("none.zs4")), ProjectFileError);
+    EXPECT_FALSE(ProjectFromFile()); // only a loaded file sets it
+    LoadProjectFile(good);
+    EXPECT_TRUE(ProjectFromFile());
+    SetProjectFromFile(false);
 
     // A save that cannot be written leaves the old file and the project's name alone.
     project.FileName = good;
