@@ -140,6 +140,10 @@ struct ParseFailure
     QString message;
 };
 
+// Project documents nest about six levels; far deeper nesting is refused
+// rather than followed.
+constexpr std::size_t MaxDepth = 256;
+
 bool IsSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -486,6 +490,7 @@ private:
 
     void StartTag(std::vector<std::int32_t>& open)
     {
+        const char* tag = p_;
         ++p_; // '<'
         const Span name = Name();
         const std::int32_t element = tree_.NewNode(name);
@@ -510,6 +515,8 @@ private:
             }
             if (*p_ == '>') {
                 ++p_;
+                if (open.size() >= MaxDepth)
+                    Fail(tag, QStringLiteral("elements are nested too deeply"));
                 open.push_back(element);
                 return;
             }
@@ -898,8 +905,12 @@ QString XmlElement::attribute(const QString& name, const QString& defaultValue) 
 
 void XmlElement::appendChild(const XmlElement& child)
 {
-    if (!tree_ || child.tree_ != tree_ || child.index_ == index_ || NodeOf(tree_, child.index_).parent >= 0)
+    if (!tree_ || child.tree_ != tree_ || NodeOf(tree_, child.index_).parent >= 0 || child.index_ == tree_->root)
         return;
+    for (std::int32_t a = index_; a >= 0; a = NodeOf(tree_, a).parent) {
+        if (a == child.index_)
+            return; // would make a cycle
+    }
     tree_->Attach(index_, child.index_);
 }
 
@@ -974,7 +985,8 @@ bool XmlDocument::setContent(const QByteArray& bytes, QString* errorMessage, int
     } catch (const QString& message) {
         return report(message, 1, 1);
     }
-    tree_->nodes.reserve(static_cast<std::size_t>(tree_->source.size() / 24));
+    // About one element per 24 bytes in a project document.
+    tree_->nodes.reserve(std::min<std::size_t>(static_cast<std::size_t>(tree_->source.size()) / 24, 1u << 20));
     Parser parser(*tree_);
     try {
         parser.Run();
@@ -1010,7 +1022,7 @@ XmlElement XmlDocument::createElement(const QString& name)
 
 void XmlDocument::appendChild(const XmlElement& root)
 {
-    if (root.tree_ == tree_.get() && root.index_ >= 0)
+    if (root.tree_ == tree_.get() && NodeOf(root.tree_, root.index_).parent < 0)
         tree_->root = root.index_;
 }
 

@@ -63,7 +63,8 @@ public:
     QString attributeValue(int index) const;
     QString attribute(const QString& name, const QString& defaultValue = {}) const;
 
-    // Building. A child must come from the same document and not be attached yet.
+    // Building. A child must come from the same document and not be attached
+    // yet (nor be the document element or an ancestor); otherwise nothing happens.
     void appendChild(const XmlElement& child);
     // Detaches a child element; it stays in the document, unattached.
     void removeChild(const XmlElement& child);

@@ -118,6 +118,13 @@ TEST(XmlTree, MalformedDocumentsAreRejectedWithThePlace)
         EXPECT_EQ(r.column, c.column) << c.xml;
         EXPECT_TRUE(document.documentElement().isNull()) << c.xml;
     }
+
+    // Nesting far beyond any project document is refused.
+    XmlDocument deep;
+    const ParseResult r = Parse(deep, QByteArray("<a>").repeated(300));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, QStringLiteral("elements are nested too deeply"));
+    EXPECT_EQ(r.column, 769);
 }
 
 TEST(XmlTree, OtherEncodingsAreReadByTheirDeclarationOrByteOrderMark)
@@ -153,6 +160,9 @@ TEST(XmlTree, WrittenDocumentsReadBackUnchanged)
     XmlElement gone = document.createElement("gone");
     list.appendChild(gone);
     list.removeChild(gone);
+    gone.appendChild(root); // the document element and ancestors are never attached below
+    list.firstChildElement().appendChild(list);
+    EXPECT_TRUE(gone.firstChildElement().isNull());
     XmlElement blanks = document.createElement("blanks");
     blanks.setText(QStringLiteral("  "));
     root.appendChild(blanks);
