@@ -7,6 +7,7 @@
 
 #include "acoustics/levels.h"
 #include "acoustics/textutil.h"
+#include "acoustics/xmltree.h"
 #include "acoustics/xmlutil.h"
 #include "components/basesilencer.h"
 #include "components/box.h"
@@ -23,7 +24,6 @@
 #include "room/local.h"
 
 #include <QDir>
-#include "acoustics/xmltree.h"
 #include <QFile>
 #include <QHash>
 #include <QJsonArray>

@@ -7,9 +7,9 @@
 
 #include "acoustics/spectrum.h"
 #include "acoustics/textutil.h"
+#include "acoustics/xmltree.h"
 #include "acoustics/xmlutil.h"
 
-#include "acoustics/xmltree.h"
 #include <QLatin1String>
 #include <QString>
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "acoustics/xmltree.h"
+
 #include <QString>
 
 #include <memory>

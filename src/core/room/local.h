@@ -1,9 +1,9 @@
 #pragma once
 
 #include "acoustics/spectrum.h"
+#include "acoustics/xmltree.h"
 #include "components/devices.h"
 
-#include "acoustics/xmltree.h"
 #include <QString>
 
 #include <memory>

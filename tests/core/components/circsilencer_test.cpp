@@ -3,13 +3,13 @@
 #include "acoustics/languagetext.h"
 #include "acoustics/levels.h"
 #include "acoustics/textutil.h"
+#include "acoustics/xmltree.h"
 #include "library/product.h"
 #include "project/project.h"
 #include "project/settings.h"
 
 #include "testutil.h"
 
-#include "acoustics/xmltree.h"
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>

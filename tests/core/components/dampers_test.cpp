@@ -1,3 +1,4 @@
+#include "acoustics/xmltree.h"
 #include "components/dampers.h"
 #include "library/hashtable.h"
 #include "library/libraryfile.h"
@@ -7,8 +8,6 @@
 #include "project/settings.h"
 
 #include "testutil.h"
-
-#include "acoustics/xmltree.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,10 @@
+#include "acoustics/xmltree.h"
 #include "components/ductparts.h"
 #include "components/fan.h"
 #include "project/project.h"
 #include "project/settings.h"
 
 #include "testutil.h"
-
-#include "acoustics/xmltree.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,9 @@
+#include "acoustics/xmltree.h"
 #include "components/rectsilencer.h"
 
 #include "project/project.h"
 
 #include "rectfixture.h"
-
-#include "acoustics/xmltree.h"
 
 #include <gtest/gtest.h>
 

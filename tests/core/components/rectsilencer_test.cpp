@@ -1,11 +1,10 @@
+#include "acoustics/xmltree.h"
 #include "components/rectsilencer.h"
 
 #include "acoustics/levels.h"
 #include "project/project.h"
 
 #include "rectfixture.h"
-
-#include "acoustics/xmltree.h"
 
 #include <gtest/gtest.h>
 
