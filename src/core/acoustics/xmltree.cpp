@@ -776,23 +776,28 @@ QString XmlElement::text() const
     return FromUtf8(textView());
 }
 
-XmlElement XmlElement::firstChildElement() const
+XmlElement XmlElement::At(std::int32_t index) const
 {
-    if (!tree_)
-        return {};
-    const std::int32_t child = NodeOf(tree_, index_).firstChild;
-    return child >= 0 ? XmlElement(tree_, child) : XmlElement();
+    return index >= 0 ? XmlElement(tree_, index) : XmlElement();
 }
 
-XmlElement XmlElement::firstChildElement(std::string_view name) const
+XmlElement XmlElement::Named(std::int32_t from, std::string_view name) const
 {
-    if (!tree_)
-        return {};
-    for (std::int32_t c = NodeOf(tree_, index_).firstChild; c >= 0; c = NodeOf(tree_, c).next) {
+    for (std::int32_t c = from; c >= 0; c = NodeOf(tree_, c).next) {
         if (tree_->View(NodeOf(tree_, c).name) == name)
             return XmlElement(tree_, c);
     }
     return {};
+}
+
+XmlElement XmlElement::firstChildElement() const
+{
+    return tree_ ? At(NodeOf(tree_, index_).firstChild) : XmlElement();
+}
+
+XmlElement XmlElement::firstChildElement(std::string_view name) const
+{
+    return tree_ ? Named(NodeOf(tree_, index_).firstChild, name) : XmlElement();
 }
 
 XmlElement XmlElement::firstChildElement(QLatin1StringView name) const
@@ -807,29 +812,17 @@ XmlElement XmlElement::firstChildElement(const QString& name) const
 
 XmlElement XmlElement::lastChildElement() const
 {
-    if (!tree_)
-        return {};
-    const std::int32_t child = NodeOf(tree_, index_).lastChild;
-    return child >= 0 ? XmlElement(tree_, child) : XmlElement();
+    return tree_ ? At(NodeOf(tree_, index_).lastChild) : XmlElement();
 }
 
 XmlElement XmlElement::nextSiblingElement() const
 {
-    if (!tree_)
-        return {};
-    const std::int32_t next = NodeOf(tree_, index_).next;
-    return next >= 0 ? XmlElement(tree_, next) : XmlElement();
+    return tree_ ? At(NodeOf(tree_, index_).next) : XmlElement();
 }
 
 XmlElement XmlElement::nextSiblingElement(std::string_view name) const
 {
-    if (!tree_)
-        return {};
-    for (std::int32_t c = NodeOf(tree_, index_).next; c >= 0; c = NodeOf(tree_, c).next) {
-        if (tree_->View(NodeOf(tree_, c).name) == name)
-            return XmlElement(tree_, c);
-    }
-    return {};
+    return tree_ ? Named(NodeOf(tree_, index_).next, name) : XmlElement();
 }
 
 XmlElement XmlElement::nextSiblingElement(QLatin1StringView name) const
@@ -844,10 +837,7 @@ XmlElement XmlElement::nextSiblingElement(const QString& name) const
 
 XmlElement XmlElement::parentElement() const
 {
-    if (!tree_)
-        return {};
-    const std::int32_t parent = NodeOf(tree_, index_).parent;
-    return parent >= 0 ? XmlElement(tree_, parent) : XmlElement();
+    return tree_ ? At(NodeOf(tree_, index_).parent) : XmlElement();
 }
 
 bool XmlElement::hasChildNodes() const

@@ -78,6 +78,10 @@ private:
     friend class XmlDocument;
     friend struct XmlTree;
     XmlElement(XmlTree* tree, std::int32_t index) : tree_(tree), index_(index) {}
+    // The element at `index` of this tree (null for -1), and the first element
+    // named `name` among `from` and its following siblings.
+    XmlElement At(std::int32_t index) const;
+    XmlElement Named(std::int32_t from, std::string_view name) const;
 
     XmlTree* tree_ = nullptr;
     std::int32_t index_ = -1;
