@@ -4,10 +4,10 @@
 // text again.
 
 #include "acoustics/messagesink.h"
-#include "acoustics/xmltree.h"
 #include "project/project.h"
 #include "project/projectfile.h"
 #include "project/settings.h"
+#include "xml/xmltree.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -8,7 +8,12 @@
 namespace zs::cli {
 
 // Exit codes of the tool.
-enum ExitCode { Ok = 0, Failed = 1, Usage = 2 };
+enum ExitCode
+{
+    Ok = 0,
+    Failed = 1,
+    Usage = 2
+};
 
 // Wrong usage: the message goes to standard error, the tool exits with 2.
 struct UsageError : std::runtime_error

@@ -7,8 +7,6 @@
 
 #include "acoustics/levels.h"
 #include "acoustics/textutil.h"
-#include "acoustics/xmltree.h"
-#include "acoustics/xmlutil.h"
 #include "components/basesilencer.h"
 #include "components/box.h"
 #include "components/dampers.h"
@@ -22,6 +20,8 @@
 #include "project/project.h"
 #include "project/projectfile.h"
 #include "room/local.h"
+#include "xml/xmltree.h"
+#include "xml/xmlutil.h"
 
 #include <QDir>
 #include <QFile>

@@ -136,12 +136,16 @@ int List(Arguments& args)
         return Ok;
     }
     auto row = [](const QString& key, const QString& cls, const QString& model, const QString& name) {
-        const QString line = key.leftJustified(28) + QLatin1Char(' ') + cls.leftJustified(22) + QLatin1Char(' ') +
-                             model.leftJustified(18) + QLatin1Char(' ') + name + QLatin1Char('\n');
+        const QString line = key.leftJustified(28) + QLatin1Char(' ') + cls.leftJustified(22) +
+                             QLatin1Char(' ') + model.leftJustified(18) + QLatin1Char(' ') + name +
+                             QLatin1Char('\n');
         std::fputs(line.toLocal8Bit().constData(), stdout);
     };
-    row(QStringLiteral("key"), QStringLiteral("class"), QStringLiteral("model"), QStringLiteral("product name"));
-    store->ForEach([&](const QString& key, const VHashProduct& p) { row(key, p.ClassName, p.ModelName, p.ProductName); });
+    row(QStringLiteral("key"), QStringLiteral("class"), QStringLiteral("model"),
+        QStringLiteral("product name"));
+    store->ForEach([&](const QString& key, const VHashProduct& p) {
+        row(key, p.ClassName, p.ModelName, p.ProductName);
+    });
     std::printf("%lld products\n", static_cast<long long>(store->ProductCount()));
     return Ok;
 }
@@ -158,7 +162,8 @@ int RunLibraryCommand(Arguments& args, const QString& sub)
         return List(args);
     if (sub == QLatin1String("check"))
         return RunLibraryCheck(args);
-    throw UsageError(QStringLiteral("library takes dump, build, list or check, not \"%1\"").arg(sub).toStdString());
+    throw UsageError(
+        QStringLiteral("library takes dump, build, list or check, not \"%1\"").arg(sub).toStdString());
 }
 
 } // namespace zs::cli

@@ -19,8 +19,7 @@ namespace zs::cli {
 
 namespace {
 
-template <class Spectrum>
-QJsonArray Bands(const Spectrum& values)
+template <class Spectrum> QJsonArray Bands(const Spectrum& values)
 {
     QJsonArray array;
     for (auto v : values)
@@ -28,8 +27,7 @@ QJsonArray Bands(const Spectrum& values)
     return array;
 }
 
-template <class F>
-QJsonArray BandsOf(F valueOf)
+template <class F> QJsonArray BandsOf(F valueOf)
 {
     QJsonArray array;
     for (int k = 0; k < BandCount; ++k)

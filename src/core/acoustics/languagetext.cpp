@@ -30,7 +30,9 @@ QString Unescape(QStringView raw)
             continue;
         }
         const QChar e = raw[++i];
-        text.append(e == QLatin1Char('n') ? QChar(QLatin1Char('\n')) : e == QLatin1Char('t') ? QChar(QLatin1Char('\t')) : e);
+        text.append(e == QLatin1Char('n')   ? QChar(QLatin1Char('\n'))
+                    : e == QLatin1Char('t') ? QChar(QLatin1Char('\t'))
+                                            : e);
     }
     return text;
 }

@@ -26,6 +26,9 @@ MessageSink* SetMessageSink(MessageSink* sink)
 
 CapturedMessages::CapturedMessages() : previous_(SetMessageSink(this)) {}
 
-CapturedMessages::~CapturedMessages() { SetMessageSink(previous_); }
+CapturedMessages::~CapturedMessages()
+{
+    SetMessageSink(previous_);
+}
 
 } // namespace zs

@@ -4,9 +4,9 @@
 
 #include "acoustics/levels.h"
 #include "acoustics/textutil.h"
-#include "acoustics/xmlutil.h"
 #include "library/product.h"
 #include "project/project.h"
+#include "xml/xmlutil.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "acoustics/spectrum.h"
-#include "acoustics/xmltree.h"
+#include "xml/xmltree.h"
 
 #include <QString>
 
@@ -60,9 +60,15 @@ public:
     int ReqLwAfter(int band) const { return reqlwafter.at(static_cast<std::size_t>(band)); }
     void SetReqLwAfter(int band, int value) { reqlwafter.at(static_cast<std::size_t>(band)) = value; }
     int ReqSoundGeneration(int band) const { return reqsoundgeneration.at(static_cast<std::size_t>(band)); }
-    void SetReqSoundGeneration(int band, int value) { reqsoundgeneration.at(static_cast<std::size_t>(band)) = value; }
+    void SetReqSoundGeneration(int band, int value)
+    {
+        reqsoundgeneration.at(static_cast<std::size_t>(band)) = value;
+    }
     int SoundGeneration(int band) const { return soundgeneration.at(static_cast<std::size_t>(band)); }
-    void SetSoundGeneration(int band, int value) { soundgeneration.at(static_cast<std::size_t>(band)) = value; }
+    void SetSoundGeneration(int band, int value)
+    {
+        soundgeneration.at(static_cast<std::size_t>(band)) = value;
+    }
     double LwBefore(int band) const { return lwbefore.at(static_cast<std::size_t>(band)); }
     void SetLwBefore(int band, double value) { lwbefore.at(static_cast<std::size_t>(band)) = value; }
 

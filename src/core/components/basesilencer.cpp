@@ -3,7 +3,6 @@
 #include "acoustics/languagetext.h"
 #include "acoustics/levels.h"
 #include "acoustics/textutil.h"
-#include "acoustics/xmlutil.h"
 #include "components/circsilencer.h"
 #include "components/componentxml.h"
 #include "library/libraryfile.h"
@@ -11,6 +10,7 @@
 #include "library/productqueries.h"
 #include "project/project.h"
 #include "room/local.h"
+#include "xml/xmlutil.h"
 
 #include <algorithm>
 #include <array>

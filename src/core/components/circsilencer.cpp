@@ -4,10 +4,10 @@
 
 #include "acoustics/levels.h"
 #include "acoustics/textutil.h"
-#include "acoustics/xmlutil.h"
 #include "library/product.h"
 #include "library/productqueries.h"
 #include "project/project.h"
+#include "xml/xmlutil.h"
 
 #include <cmath>
 #include <numbers>

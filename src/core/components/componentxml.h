@@ -7,8 +7,8 @@
 
 #include "acoustics/spectrum.h"
 #include "acoustics/textutil.h"
-#include "acoustics/xmltree.h"
-#include "acoustics/xmlutil.h"
+#include "xml/xmltree.h"
+#include "xml/xmlutil.h"
 
 #include <QLatin1String>
 #include <QString>

@@ -5,10 +5,10 @@
 #include "acoustics/languagetext.h"
 #include "acoustics/levels.h"
 #include "acoustics/textutil.h"
-#include "acoustics/xmlutil.h"
 #include "library/libraryfile.h"
 #include "project/project.h"
 #include "room/local.h"
+#include "xml/xmlutil.h"
 
 #include <cmath>
 #include <numbers>

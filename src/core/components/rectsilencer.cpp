@@ -4,12 +4,12 @@
 
 #include "acoustics/levels.h"
 #include "acoustics/textutil.h"
-#include "acoustics/xmlutil.h"
 #include "components/pricecalc.h"
 #include "library/product.h"
 #include "library/productqueries.h"
 #include "library/stores.h"
 #include "project/project.h"
+#include "xml/xmlutil.h"
 
 #include <array>
 #include <cmath>

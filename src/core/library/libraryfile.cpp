@@ -31,7 +31,9 @@ struct Malformed
 class ByteReader
 {
 public:
-    ByteReader(const char* data, qsizetype size, const char* scope) : data_(data), size_(size), scope_(scope) {}
+    ByteReader(const char* data, qsizetype size, const char* scope) : data_(data), size_(size), scope_(scope)
+    {
+    }
 
     qsizetype position() const { return pos_; }
     qsizetype remaining() const { return size_ - pos_; }
@@ -105,11 +107,7 @@ public:
     }
 
 private:
-    template <class T>
-    void put(T v)
-    {
-        bytes.append(reinterpret_cast<const char*>(&v), sizeof v);
-    }
+    template <class T> void put(T v) { bytes.append(reinterpret_cast<const char*>(&v), sizeof v); }
 };
 
 struct RecordReader
@@ -121,14 +119,12 @@ struct RecordReader
     void field(const char*, std::int32_t& v) { v = in.i32(); }
     void field(const char*, double& v) { v = in.real(); }
     void field(const char*, QString& v) { v = in.text(); }
-    template <class T, std::size_t N>
-    void field(const char* name, std::array<T, N>& values)
+    template <class T, std::size_t N> void field(const char* name, std::array<T, N>& values)
     {
         for (T& v : values)
             field(name, v);
     }
-    template <class T, class F>
-    void list(const char*, std::vector<T>& items, F visit)
+    template <class T, class F> void list(const char*, std::vector<T>& items, F visit)
     {
         // The count is stored as the highest index; the new length is taken
         // from its low 16 bits, so an empty list (-1) reads as 0 entries.
@@ -137,11 +133,7 @@ struct RecordReader
         for (T& item : items)
             visit(item, *this);
     }
-    template <class T, class F>
-    void object(const char*, T& value, F visit)
-    {
-        visit(value, *this);
-    }
+    template <class T, class F> void object(const char*, T& value, F visit) { visit(value, *this); }
     void ductRows(const char* name, std::array<DuctRowSet, 2>& rows)
     {
         if (version < 2)
@@ -167,24 +159,18 @@ struct RecordWriter
     void field(const char*, std::int32_t v) { out.i32(v); }
     void field(const char*, double v) { out.real(v); }
     void field(const char*, const QString& v) { out.text(v); }
-    template <class T, std::size_t N>
-    void field(const char* name, const std::array<T, N>& values)
+    template <class T, std::size_t N> void field(const char* name, const std::array<T, N>& values)
     {
         for (const T& v : values)
             field(name, v);
     }
-    template <class T, class F>
-    void list(const char*, const std::vector<T>& items, F visit)
+    template <class T, class F> void list(const char*, const std::vector<T>& items, F visit)
     {
         out.i32(static_cast<std::int32_t>(items.size()) - 1);
         for (const T& item : items)
             visit(item, *this);
     }
-    template <class T, class F>
-    void object(const char*, const T& value, F visit)
-    {
-        visit(value, *this);
-    }
+    template <class T, class F> void object(const char*, const T& value, F visit) { visit(value, *this); }
     void ductRows(const char*, const std::array<DuctRowSet, 2>& rows)
     {
         for (const DuctRowSet& set : rows)
@@ -261,7 +247,8 @@ std::vector<VHashProduct> ReadRecords(const QByteArray& bytes)
                                 .arg(type)};
         const std::int32_t size = in.i32();
         if (size < 0 || size > in.remaining())
-            throw Malformed{QStringLiteral("the data block of %1 bytes runs past the end of the file").arg(size)};
+            throw Malformed{
+                QStringLiteral("the data block of %1 bytes runs past the end of the file").arg(size)};
         const char* block = in.take(size, "the data block");
         if (property != StoreName || found)
             continue;
@@ -271,7 +258,8 @@ std::vector<VHashProduct> ReadRecords(const QByteArray& bytes)
         const std::int32_t count = data.i32();
         // Even an empty record needs 8 bytes.
         if (count < 0 || count > data.remaining() / 8)
-            throw Malformed{QStringLiteral("the data block claims %1 records but holds %2 bytes").arg(count).arg(size)};
+            throw Malformed{
+                QStringLiteral("the data block claims %1 records but holds %2 bytes").arg(count).arg(size)};
         records.reserve(static_cast<std::size_t>(count));
         for (std::int32_t i = 0; i < count; ++i) {
             const qsizetype start = data.position();

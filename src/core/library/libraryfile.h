@@ -24,7 +24,8 @@ public:
 // Every record of a library image in file order; an empty record comes back as
 // a record with ProductId 0. Throws LibraryError (with `what` naming the source)
 // when the bytes are not a library or a record runs past the data block.
-std::vector<VHashProduct> ReadLibraryRecords(const QByteArray& bytes, const QString& what = QStringLiteral("library"));
+std::vector<VHashProduct> ReadLibraryRecords(const QByteArray& bytes,
+                                             const QString& what = QStringLiteral("library"));
 
 // A complete library image holding these records (written as version 2; a
 // record with ProductId 0 is written as an empty record).

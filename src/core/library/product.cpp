@@ -144,7 +144,8 @@ double FirstPressure(const TCurve& curve)
 
 double CurveExponent(const TCurve& curve)
 {
-    return std::log(FirstPressure(curve) / curve.CurvePressure2) / std::log(curve.CurveFlow1 / curve.CurveFlow2);
+    return std::log(FirstPressure(curve) / curve.CurvePressure2) /
+           std::log(curve.CurveFlow1 / curve.CurveFlow2);
 }
 
 double CurveCoefficient(const TCurve& curve)

@@ -30,8 +30,7 @@ struct JsonWriter
     static QJsonValue value(std::int32_t v) { return v; }
     static QJsonValue value(double v) { return RealToJson(v); }
     static QJsonValue value(const QString& v) { return v; }
-    template <class T, std::size_t N>
-    static QJsonValue value(const std::array<T, N>& values)
+    template <class T, std::size_t N> static QJsonValue value(const std::array<T, N>& values)
     {
         QJsonArray array;
         for (const T& v : values)
@@ -46,13 +45,11 @@ struct JsonWriter
         return array;
     }
 
-    template <class T>
-    void field(const char* name, const T& v)
+    template <class T> void field(const char* name, const T& v)
     {
         result.insert(QLatin1String(name), value(v));
     }
-    template <class T, class F>
-    void list(const char* name, const std::vector<T>& items, F visit)
+    template <class T, class F> void list(const char* name, const std::vector<T>& items, F visit)
     {
         QJsonArray array;
         for (const T& item : items) {
@@ -62,8 +59,7 @@ struct JsonWriter
         }
         result.insert(QLatin1String(name), array);
     }
-    template <class T, class F>
-    void object(const char* name, const T& v, F visit)
+    template <class T, class F> void object(const char* name, const T& v, F visit)
     {
         JsonWriter sub;
         visit(v, sub);
@@ -103,8 +99,7 @@ struct JsonReader
         }
         fail(path, QStringLiteral("must be a number"));
     }
-    template <class I>
-    I integer(const QJsonValue& v, const QString& path) const
+    template <class I> I integer(const QJsonValue& v, const QString& path) const
     {
         const double d = v.isDouble() ? v.toDouble() : std::nan("");
         if (!(d == std::floor(d)) || d < std::numeric_limits<I>::min() || d > std::numeric_limits<I>::max())
@@ -114,8 +109,14 @@ struct JsonReader
         return static_cast<I>(d);
     }
 
-    void read(const QJsonValue& v, const QString& path, std::int16_t& out) const { out = integer<std::int16_t>(v, path); }
-    void read(const QJsonValue& v, const QString& path, std::int32_t& out) const { out = integer<std::int32_t>(v, path); }
+    void read(const QJsonValue& v, const QString& path, std::int16_t& out) const
+    {
+        out = integer<std::int16_t>(v, path);
+    }
+    void read(const QJsonValue& v, const QString& path, std::int32_t& out) const
+    {
+        out = integer<std::int32_t>(v, path);
+    }
     void read(const QJsonValue& v, const QString& path, double& out) const { out = number(v, path); }
     void read(const QJsonValue& v, const QString& path, QString& out) const
     {
@@ -154,14 +155,12 @@ struct JsonReader
     }
     QString path(const char* name) const { return QLatin1String(name); }
 
-    template <class T>
-    void field(const char* name, T& out)
+    template <class T> void field(const char* name, T& out)
     {
         if (const auto v = take(name))
             read(*v, path(name), out);
     }
-    template <class T, class F>
-    void list(const char* name, std::vector<T>& items, F visit)
+    template <class T, class F> void list(const char* name, std::vector<T>& items, F visit)
     {
         const auto v = take(name);
         if (!v)
@@ -173,17 +172,15 @@ struct JsonReader
             fail(path(name), QStringLiteral("holds more than 65535 entries"));
         items.assign(static_cast<std::size_t>(a.size()), T{});
         for (qsizetype i = 0; i < a.size(); ++i)
-            readObject(a[i], QStringLiteral("%1[%2]").arg(path(name)).arg(i), items[static_cast<std::size_t>(i)],
-                       visit);
+            readObject(a[i], QStringLiteral("%1[%2]").arg(path(name)).arg(i),
+                       items[static_cast<std::size_t>(i)], visit);
     }
-    template <class T, class F>
-    void object(const char* name, T& out, F visit)
+    template <class T, class F> void object(const char* name, T& out, F visit)
     {
         if (const auto v = take(name))
             readObject(*v, path(name), out, visit);
     }
-    template <class T, class F>
-    void readObject(const QJsonValue& v, const QString& at, T& out, F visit) const
+    template <class T, class F> void readObject(const QJsonValue& v, const QString& at, T& out, F visit) const
     {
         if (!v.isObject())
             fail(at, QStringLiteral("must be an object"));

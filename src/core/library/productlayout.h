@@ -11,13 +11,9 @@
 
 #include "library/product.h"
 
-
-
 namespace zs::layout {
 
-
-template <class C, class V>
-void VisitCurve(C& c, V& v)
+template <class C, class V> void VisitCurve(C& c, V& v)
 {
     v.field("CurveId", c.CurveId);
     v.field("PressureCoefficient", c.PressureCoefficient);
@@ -37,8 +33,7 @@ void VisitCurve(C& c, V& v)
     v.field("ReservedSpectra", c.ReservedSpectra);
 }
 
-template <class P, class V>
-void VisitSoundPoint(P& p, V& v)
+template <class P, class V> void VisitSoundPoint(P& p, V& v)
 {
     v.field("PointId", p.PointId);
     v.field("PointX", p.PointX);
@@ -46,8 +41,7 @@ void VisitSoundPoint(P& p, V& v)
     v.field("PointSpectrum", p.PointSpectrum);
 }
 
-template <class M, class V>
-void VisitMeasure(M& m, V& v)
+template <class M, class V> void VisitMeasure(M& m, V& v)
 {
     v.field("MeasureId", m.MeasureId);
     v.field("Reserved", m.Reserved);
@@ -59,8 +53,7 @@ void VisitMeasure(M& m, V& v)
     v.field("Widths", m.Widths);
 }
 
-template <class D, class V>
-void VisitCalculationData(D& d, V& v)
+template <class D, class V> void VisitCalculationData(D& d, V& v)
 {
     v.field("MinGap", d.MinGap);
     v.field("MaxGap", d.MaxGap);
@@ -85,8 +78,7 @@ void VisitCalculationData(D& d, V& v)
 inline constexpr const char* SpectraNames[4] = {"Spectra2", "Spectra3", "Spectra4", "Spectra5"};
 
 // Fields 3 to 53 of a record; Version and ProductId are handled by the caller.
-template <class P, class V>
-void VisitProductBody(P& p, V& v)
+template <class P, class V> void VisitProductBody(P& p, V& v)
 {
     v.field("DeviceGroup", p.DeviceGroup);
     v.field("ClassName", p.ClassName);

@@ -169,7 +169,8 @@ QString UserDataFolder()
     const QString& folder = UserDataFolderOverride();
     if (!folder.isEmpty())
         return folder;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Zentrasound");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/Zentrasound");
 }
 
 void SetUserDataFolder(const QString& folder)

@@ -22,8 +22,7 @@ namespace {
 
 using Maker = std::function<std::unique_ptr<VBaseComponent>()>;
 
-template <class T>
-Maker Make()
+template <class T> Maker Make()
 {
     return [] { return std::make_unique<T>(); };
 }
@@ -85,7 +84,8 @@ std::unique_ptr<VBaseComponent> CreateComponent(const QString& className, const 
     // An offset silencer without side baffles is an ordinary baffle silencer.
     if (className == QLatin1String("VRectOffsetSilencer")) {
         bool ok = false;
-        const int sides = element.firstChildElement(QStringLiteral("numbaffleside")).text().trimmed().toInt(&ok);
+        const int sides =
+            element.firstChildElement(QStringLiteral("numbaffleside")).text().trimmed().toInt(&ok);
         if (ok && sides > 0)
             return std::make_unique<VRectOffsetSilencer>();
         return std::make_unique<VRectSilencer>();

@@ -61,8 +61,9 @@ VProject::VProject()
     SetVelocityUnit(UnitSetting(QStringLiteral("Velocity"), QStringLiteral("m/s")));
     SetPressureUnit(UnitSetting(QStringLiteral("Pressure"), QStringLiteral("Pa")));
     SetMeasureUnit(UnitSetting(QStringLiteral("measure"), QStringLiteral("mm")));
-    SetNoiseUnit(UnitSetting(QStringLiteral("Lw"), MarketCode == QLatin1String("US") ? QStringLiteral("NC")
-                                                                                     : QStringLiteral("dB(A)")));
+    SetNoiseUnit(UnitSetting(QStringLiteral("Lw"), MarketCode == QLatin1String("US")
+                                                       ? QStringLiteral("NC")
+                                                       : QStringLiteral("dB(A)")));
 
     CalcMode = -1;
     EditExisting = ReplaceAtPosition = KeepInputs = false;
@@ -122,7 +123,8 @@ LevelUnit VProject::Unit() const
 
 bool VProject::RoomCommandVisible() const
 {
-    static const QStringList markets{"SE", "NO", "DK", "FI", "UK", "DE", "ITA", "BE", "HU", "RO", "CZ", "POL", "FR"};
+    static const QStringList markets{"SE", "NO", "DK", "FI", "UK",  "DE", "ITA",
+                                     "BE", "HU", "RO", "CZ", "POL", "FR"};
     return markets.contains(MarketCode);
 }
 

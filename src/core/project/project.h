@@ -166,7 +166,10 @@ public:
     int LwAfterReqAt(int band) const { return LwAfterReq.at(static_cast<std::size_t>(band)); }
     void SetLwAfterReqAt(int band, int value) { LwAfterReq.at(static_cast<std::size_t>(band)) = value; }
     int AttenuationReqAt(int band) const { return AttenuationReq.at(static_cast<std::size_t>(band)); }
-    void SetAttenuationReqAt(int band, int value) { AttenuationReq.at(static_cast<std::size_t>(band)) = value; }
+    void SetAttenuationReqAt(int band, int value)
+    {
+        AttenuationReq.at(static_cast<std::size_t>(band)) = value;
+    }
     int GenerationReqAt(int band) const { return GenerationReq.at(static_cast<std::size_t>(band)); }
     void SetGenerationReqAt(int band, int value) { GenerationReq.at(static_cast<std::size_t>(band)) = value; }
 

@@ -2,9 +2,9 @@
 
 #include "acoustics/messagesink.h"
 #include "acoustics/textutil.h"
-#include "acoustics/xmlutil.h"
 #include "components/basecomponent.h"
 #include "project/project.h"
+#include "xml/xmlutil.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -254,8 +254,7 @@ XmlDocument Parse(const QByteArray& bytes, const QString& path)
 // The file version times ten; 0 when the file has none.
 int VersionOf(const XmlDocument& doc, QString* text = nullptr)
 {
-    const QString version =
-        doc.documentElement().firstChildElement("version").text().trimmed();
+    const QString version = doc.documentElement().firstChildElement("version").text().trimmed();
     if (text)
         *text = version;
     if (version.isEmpty())
@@ -344,8 +343,8 @@ bool ConvertOldProjectFile(const QString& path)
     if (version == 0 || version >= 17)
         return false;
     const XmlElement local = doc.documentElement()
-                                  .firstChildElement(QStringLiteral("project"))
-                                  .firstChildElement(QStringLiteral("local"));
+                                 .firstChildElement(QStringLiteral("project"))
+                                 .firstChildElement(QStringLiteral("local"));
     int type = 0;
     const XmlElement oldType = local.firstChildElement(QStringLiteral("attenuationtype"));
     const XmlElement newType = local.firstChildElement(QStringLiteral("attenuationtypeid"));

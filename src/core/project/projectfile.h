@@ -1,6 +1,6 @@
 #pragma once
 
-#include "acoustics/xmltree.h"
+#include "xml/xmltree.h"
 
 #include <QString>
 

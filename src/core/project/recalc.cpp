@@ -12,7 +12,10 @@ namespace {
 class ModeGuard
 {
 public:
-    explicit ModeGuard(VProject& project) : project_(project), mode_(project.CalcMode), system_(project.System) {}
+    explicit ModeGuard(VProject& project)
+        : project_(project), mode_(project.CalcMode), system_(project.System)
+    {
+    }
     ~ModeGuard()
     {
         project_.CalcMode = mode_;

@@ -23,7 +23,7 @@ std::unique_ptr<QSettings> Store(SettingsRoot root)
     const auto scope = root == SettingsRoot::CurrentUser ? QSettings::UserScope : QSettings::SystemScope;
     if (!folder.isEmpty()) {
         const QString file = folder + (root == SettingsRoot::CurrentUser ? QStringLiteral("/user.conf")
-                                                                          : QStringLiteral("/machine.conf"));
+                                                                         : QStringLiteral("/machine.conf"));
         return std::make_unique<QSettings>(file, QSettings::IniFormat);
     }
     return std::make_unique<QSettings>(QSettings::NativeFormat, scope, QStringLiteral("Vornal"),

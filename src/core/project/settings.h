@@ -9,7 +9,11 @@ namespace zs {
 // the platform's native settings store: per user for the current-user keys,
 // machine-wide for the local-machine keys. Backslashes separate key levels; the
 // leading "SOFTWARE" is matched without regard to case, as the registry does.
-enum class SettingsRoot { CurrentUser, LocalMachine };
+enum class SettingsRoot
+{
+    CurrentUser,
+    LocalMachine
+};
 
 // The text of a value; empty when the key or the value is absent.
 QString ReadSetting(SettingsRoot root, const QString& keyPath, const QString& valueName);
@@ -18,10 +22,10 @@ QString ReadSetting(SettingsRoot root, const QString& keyPath, const QString& va
 bool WriteSetting(SettingsRoot root, const QString& keyPath, const QString& valueName, const QString& value);
 
 // Key paths the program uses.
-QString ZentrasoundKey();                // current user: project and customer defaults
-QString UnitsKey();                      // current user: unit choices
-QString InstallationKey();               // local machine: "...\<version>\InstallationData"
-QString DirectoriesKey();                // local machine: "...\<version>\Directories"
+QString ZentrasoundKey();  // current user: project and customer defaults
+QString UnitsKey();        // current user: unit choices
+QString InstallationKey(); // local machine: "...\<version>\InstallationData"
+QString DirectoriesKey();  // local machine: "...\<version>\Directories"
 
 // For tests: keeps every setting in this folder while it lives, never the user's.
 class ScopedSettingsFolder

@@ -4,9 +4,9 @@
 #include "acoustics/messagesink.h"
 #include "acoustics/textutil.h"
 #include "acoustics/units.h"
-#include "acoustics/xmlutil.h"
 #include "components/componentxml.h"
 #include "project/project.h"
+#include "xml/xmlutil.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "acoustics/spectrum.h"
-#include "acoustics/xmltree.h"
 #include "components/devices.h"
+#include "xml/xmltree.h"
 
 #include <QString>
 

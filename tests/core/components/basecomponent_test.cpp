@@ -180,11 +180,12 @@ TEST_F(ComponentTest, XmlRoundTripAndVersionRules)
     QStringList names;
     for (XmlElement e = element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
         names << e.tagName();
-    EXPECT_EQ(names.join(' '), QStringLiteral(
-                                   "classtype productname modelname attenuation reqattenuation reqsoundgeneration "
-                                   "reqlwafter velocity length1 lwafter lwbefore soundgeneration pressure productdesc "
-                                   "flow sumlwafter sumlwbefore currentnoiseunit currentflowunit currentpaunit "
-                                   "imgmeasurepath imgphotopath label hkey airdirection manufacturer SystemTypeEx"));
+    EXPECT_EQ(
+        names.join(' '),
+        QStringLiteral("classtype productname modelname attenuation reqattenuation reqsoundgeneration "
+                       "reqlwafter velocity length1 lwafter lwbefore soundgeneration pressure productdesc "
+                       "flow sumlwafter sumlwbefore currentnoiseunit currentflowunit currentpaunit "
+                       "imgmeasurepath imgphotopath label hkey airdirection manufacturer SystemTypeEx"));
     EXPECT_EQ(element.firstChildElement("pressure").text(), QStringLiteral("45"));
 
     Plain back;

@@ -4,7 +4,7 @@
 
 #include "testutil.h"
 
-#include "acoustics/xmlutil.h"
+#include "xml/xmlutil.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include "acoustics/languagetext.h"
 #include "acoustics/levels.h"
 #include "acoustics/textutil.h"
-#include "acoustics/xmltree.h"
 #include "library/product.h"
 #include "project/project.h"
 #include "project/settings.h"
+#include "xml/xmltree.h"
 
 #include "testutil.h"
 

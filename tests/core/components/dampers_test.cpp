@@ -1,4 +1,3 @@
-#include "acoustics/xmltree.h"
 #include "components/dampers.h"
 #include "library/hashtable.h"
 #include "library/libraryfile.h"
@@ -6,6 +5,7 @@
 #include "library/stores.h"
 #include "project/project.h"
 #include "project/settings.h"
+#include "xml/xmltree.h"
 
 #include "testutil.h"
 

@@ -1,10 +1,10 @@
 #include "components/devices.h"
 
-#include "acoustics/xmlutil.h"
 #include "project/project.h"
 #include "project/settings.h"
 #include "room/local.h"
 #include "testutil.h"
+#include "xml/xmlutil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "acoustics/xmltree.h"
 #include "components/ductparts.h"
 #include "components/fan.h"
 #include "project/project.h"
 #include "project/settings.h"
+#include "xml/xmltree.h"
 
 #include "testutil.h"
 

@@ -6,7 +6,7 @@
 
 #include "testutil.h"
 
-#include "acoustics/xmlutil.h"
+#include "xml/xmlutil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "acoustics/xmltree.h"
 #include "components/rectsilencer.h"
+#include "xml/xmltree.h"
 
 #include "acoustics/levels.h"
 #include "project/project.h"

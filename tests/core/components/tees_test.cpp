@@ -1,8 +1,8 @@
-#include "acoustics/xmltree.h"
 #include "components/fan.h"
 #include "components/tees.h"
 #include "project/project.h"
 #include "project/settings.h"
+#include "xml/xmltree.h"
 
 #include "testutil.h"
 

@@ -158,7 +158,6 @@ QByteArray Image(std::initializer_list<const VHashProduct*> records)
 constexpr int DataSizeOffset = 4 + 12 + 1 + 12 + 1;
 constexpr int DataOffset = DataSizeOffset + 4;
 
-
 } // namespace
 
 TEST(LibraryFile, EmptyLibraryIsFortyBytesAndReadsEmpty)
@@ -281,7 +280,8 @@ TEST(LibraryFile, CorruptFilesFailWithAClearMessageAndAddNothing)
     QByteArray countOverRecords = good;
     qToLittleEndian<qint32>(1000, countOverRecords.data() + DataOffset);
     QByteArray blockTooSmall = good;
-    qToLittleEndian<qint32>(static_cast<qint32>(WriteProduct(p).size()), blockTooSmall.data() + DataSizeOffset);
+    qToLittleEndian<qint32>(static_cast<qint32>(WriteProduct(p).size()),
+                            blockTooSmall.data() + DataSizeOffset);
 
     const struct
     {
@@ -293,7 +293,8 @@ TEST(LibraryFile, CorruptFilesFailWithAClearMessageAndAddNothing)
         {"count beyond the block", countTooLarge, "claims 100000 records"},
         {"one record too many", countSlightlyTooLarge, "record 3 of 3"},
         {"count of a few more", countOverRecords, "record 3 of 1000"},
-        {"record past the data block", blockTooSmall, "record 1 of 2 (from byte 4 of the data block): a number at byte 4"},
+        {"record past the data block", blockTooSmall,
+         "record 1 of 2 (from byte 4 of the data block): a number at byte 4"},
         {"truncated file", good.left(good.size() - 100), "runs past the end of the file"},
         {"empty file", QByteArray(), "signature"},
     };

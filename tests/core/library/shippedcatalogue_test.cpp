@@ -17,7 +17,8 @@ TEST(ShippedCatalogue, SetsEveryAvailabilityFlagAndFillsTheLists)
     // A copy, so that the fan file the start-up writes does not land in the build.
     test::TempFolder data;
     for (const char* name : {"Silencer.dlb", "KLIMOR.dlb", "Damper.dlb", "Hood.dlb"})
-        ASSERT_TRUE(QFile::copy(QStringLiteral(ZS_PROGRAM_DIR "/Data/") + QLatin1String(name), data.path(name)))
+        ASSERT_TRUE(
+            QFile::copy(QStringLiteral(ZS_PROGRAM_DIR "/Data/") + QLatin1String(name), data.path(name)))
             << name;
     ScopedStores stores;
     CreateStartupStores(false, data.root() + QLatin1Char('/'));

@@ -54,8 +54,10 @@ TEST(Project, ReadsUnitsMarketAndPersonalDefaults)
     test::TempFolder folder;
     ScopedSettingsFolder settings(folder.root());
     WriteUser(QStringLiteral("\\Software\\Vornal\\Units"), QStringLiteral("Flow"), QStringLiteral("m3/h"));
-    WriteUser(QStringLiteral("\\SOFTWARE\\Vornal\\Zentrasound"), QStringLiteral("NAME"), QStringLiteral("A. Engineer"));
-    WriteUser(QStringLiteral("\\SOFTWARE\\Vornal\\Zentrasound"), QStringLiteral("CNAME"), QStringLiteral("Client Ltd"));
+    WriteUser(QStringLiteral("\\SOFTWARE\\Vornal\\Zentrasound"), QStringLiteral("NAME"),
+              QStringLiteral("A. Engineer"));
+    WriteUser(QStringLiteral("\\SOFTWARE\\Vornal\\Zentrasound"), QStringLiteral("CNAME"),
+              QStringLiteral("Client Ltd"));
     ASSERT_TRUE(WriteSetting(SettingsRoot::LocalMachine, InstallationKey(), QStringLiteral("Language"),
                              QStringLiteral("US")));
     VProject p;
@@ -72,7 +74,8 @@ TEST(Project, ReadsUnitsMarketAndPersonalDefaults)
     EXPECT_EQ(p.Customer->name, QStringLiteral("Client Ltd"));
 
     WriteUser(QStringLiteral("\\Software\\Vornal\\Units"), QStringLiteral("Lw"), QStringLiteral("NR"));
-    WriteUser(QStringLiteral("\\Software\\Vornal\\Units"), QStringLiteral("Pressure"), QStringLiteral("In WG"));
+    WriteUser(QStringLiteral("\\Software\\Vornal\\Units"), QStringLiteral("Pressure"),
+              QStringLiteral("In WG"));
     VProject q;
     EXPECT_EQ(q.NoiseUnit(), QStringLiteral("NR"));
     q.SetMaxPressureShown(0.5);

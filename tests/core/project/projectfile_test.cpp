@@ -31,8 +31,7 @@ struct ProjectFileTest : ::testing::Test
 
 // Gives a component values of its own so that a key read into the wrong
 // place shows up.
-template <class T>
-T* Add(VBaseList& list, int seed)
+template <class T> T* Add(VBaseList& list, int seed)
 {
     auto component = std::make_unique<T>();
     component->label = QStringLiteral("item %1").arg(seed);
@@ -238,7 +237,8 @@ TEST_F(ProjectFileTest, MissingOptionalValuesTakeTheirDefaults)
         text.remove(QRegularExpression(QStringLiteral("<%1>[^<]*</%1>").arg(QLatin1String(name))));
     // A spectrum with more bands than there are keeps the first eight.
     ASSERT_TRUE(text.contains(QStringLiteral("<Freq8000>77</Freq8000>")));
-    text.replace(QStringLiteral("<Freq8000>77</Freq8000>"), QStringLiteral("<Freq8000>77</Freq8000><Freq16000>99</Freq16000>"));
+    text.replace(QStringLiteral("<Freq8000>77</Freq8000>"),
+                 QStringLiteral("<Freq8000>77</Freq8000><Freq16000>99</Freq16000>"));
     WriteText(path, text);
     auto loaded = LoadProjectFile(path);
     EXPECT_EQ(loaded->PaFactor, 1.0);
@@ -281,10 +281,14 @@ TEST_F(ProjectFileTest, AnOldOutdoorRoomBecomesASurroundingsCalculation)
 {
     const QString path = folder.path("outdoor.zs4");
     const QString original = QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<zentrasound><version>1.6</version><appname>Zentrasound 3.1</appname>"
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<zentrasound><version>1.6</version><appname>Zentrasound "
+        "3.1</appname>"
         "<project><data print=\"no\"><projectname>Roof</projectname></data><calcmode>2</calcmode>"
-        "<Local print=\"no\"><roomname>Yard</roomname><attenuationtype>2</attenuationtype><attenuationtypeid>6</attenuationtypeid></Local>"
-        "</project><supplycomp><s_component><classtype>VGenericDiffusor</classtype><label>intake grille</label>"
+        "<Local "
+        "print=\"no\"><roomname>Yard</roomname><attenuationtype>2</attenuationtype><attenuationtypeid>6</"
+        "attenuationtypeid></Local>"
+        "</project><supplycomp><s_component><classtype>VGenericDiffusor</classtype><label>intake "
+        "grille</label>"
         "</s_component></supplycomp><exhaustcomp><e_component><classtype>VFanObject</classtype>"
         "<lwpressureside><Freq63>80</Freq63></lwpressureside></e_component></exhaustcomp></zentrasound>");
     WriteText(path, original);
@@ -329,8 +333,9 @@ TEST_F(ProjectFileTest, BadFilesFailClearlyAndChangeNothing)
         {"truncated", goodText.left(goodText.size() / 2), "not a project file (XML error"},
         {"no version", QString(goodText).replace(QStringLiteral("<version>1.9</version>"), QString()),
          "has no version"},
-        {"bad number", QString(goodText).replace(QStringLiteral("<calcmode>2</calcmode>"),
-                                                  QStringLiteral("<calcmode>two</calcmode>")),
+        {"bad number",
+         QString(goodText).replace(QStringLiteral("<calcmode>2</calcmode>"),
+                                   QStringLiteral("<calcmode>two</calcmode>")),
          "damaged project file"},
     };
     for (const auto& c : cases) {

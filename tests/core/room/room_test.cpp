@@ -2,10 +2,10 @@
 
 #include "acoustics/messagesink.h"
 #include "acoustics/textutil.h"
-#include "acoustics/xmlutil.h"
 #include "project/project.h"
 #include "project/settings.h"
 #include "testutil.h"
+#include "xml/xmlutil.h"
 
 #include <gtest/gtest.h>
 

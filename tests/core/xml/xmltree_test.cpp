@@ -1,4 +1,4 @@
-#include "acoustics/xmltree.h"
+#include "xml/xmltree.h"
 
 #include <QStringEncoder>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "acoustics/spectrum.h"
-#include "acoustics/xmltree.h"
+#include "xml/xmltree.h"
 
 #include <QString>
 

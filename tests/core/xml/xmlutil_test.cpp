@@ -1,4 +1,4 @@
-#include "acoustics/xmlutil.h"
+#include "xml/xmlutil.h"
 
 #include "acoustics/textutil.h"
 
@@ -10,8 +10,7 @@ namespace {
 QStringList ChildNames(const XmlElement& parent)
 {
     QStringList names;
-    for (XmlElement child = parent.firstChildElement(); !child.isNull();
-         child = child.nextSiblingElement()) {
+    for (XmlElement child = parent.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         names.append(child.tagName());
     }
     return names;

@@ -1,4 +1,4 @@
-#include "acoustics/xmlutil.h"
+#include "xml/xmlutil.h"
 
 #include "acoustics/textutil.h"
 

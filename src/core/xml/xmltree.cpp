@@ -1,4 +1,4 @@
-#include "acoustics/xmltree.h"
+#include "xml/xmltree.h"
 
 #include <QStringDecoder>
 
@@ -895,7 +895,8 @@ QString XmlElement::attribute(const QString& name, const QString& defaultValue) 
 
 void XmlElement::appendChild(const XmlElement& child)
 {
-    if (!tree_ || child.tree_ != tree_ || NodeOf(tree_, child.index_).parent >= 0 || child.index_ == tree_->root)
+    if (!tree_ || child.tree_ != tree_ || NodeOf(tree_, child.index_).parent >= 0 ||
+        child.index_ == tree_->root)
         return;
     for (std::int32_t a = index_; a >= 0; a = NodeOf(tree_, a).parent) {
         if (a == child.index_)
@@ -976,7 +977,8 @@ bool XmlDocument::setContent(const QByteArray& bytes, QString* errorMessage, int
         return report(message, 1, 1);
     }
     // About one element per 24 bytes in a project document.
-    tree_->nodes.reserve(std::min<std::size_t>(static_cast<std::size_t>(tree_->source.size()) / 24, 1u << 20));
+    tree_->nodes.reserve(
+        std::min<std::size_t>(static_cast<std::size_t>(tree_->source.size()) / 24, 1u << 20));
     Parser parser(*tree_);
     try {
         parser.Run();
