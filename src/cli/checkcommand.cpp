@@ -4,7 +4,7 @@
 // and flags whatever is implausible, for the maker who keeps the catalogue.
 
 #include "cli.h"
-#include "silencercalc.h"
+#include "selection/silencercalc.h"
 
 #include "acoustics/levels.h"
 #include "components/dampers.h"

@@ -21,6 +21,12 @@ struct UsageError : std::runtime_error
     using std::runtime_error::runtime_error;
 };
 
+// Bad input: the message goes to standard error, the tool exits with 1.
+struct InputError : std::runtime_error
+{
+    explicit InputError(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
 // Arguments after the command words: options with values and the rest.
 class Arguments
 {

@@ -42,13 +42,6 @@ namespace zs::cli {
 
 namespace {
 
-// Bad input: the message goes to standard error, the tool exits with 1.
-class InputError : public std::runtime_error
-{
-public:
-    explicit InputError(const QString& message) : std::runtime_error(message.toStdString()) {}
-};
-
 const QString ContextKey = QStringLiteral("context");
 const QString ClassKey = QStringLiteral("classtype");
 const QString ProductKeyName = QStringLiteral("hkey");

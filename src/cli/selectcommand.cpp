@@ -27,13 +27,6 @@ namespace zs::cli {
 
 namespace {
 
-// Bad input: the message goes to standard error, the tool exits with 1.
-class InputError : public std::runtime_error
-{
-public:
-    explicit InputError(const QString& message) : std::runtime_error(message.toStdString()) {}
-};
-
 enum class Command
 {
     Lw,

@@ -3,7 +3,7 @@
 // product offers for a width.
 
 #include "cli.h"
-#include "silencercalc.h"
+#include "selection/silencercalc.h"
 
 #include "acoustics/levels.h"
 #include "acoustics/textutil.h"
@@ -25,13 +25,6 @@
 namespace zs::cli {
 
 namespace {
-
-// Bad input: the message goes to standard error, the tool exits with 1.
-class InputError : public std::runtime_error
-{
-public:
-    explicit InputError(const QString& message) : std::runtime_error(message.toStdString()) {}
-};
 
 double RealOption(Arguments& args, const QString& name, double fallback)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 // Catalogue silencers set up and computed in the order the selection computes
-// a candidate; shared by the commands that compute silencers.
+// a candidate: for a single silencer chosen by hand and for the catalogue check.
 
 #include "acoustics/spectrum.h"
 #include "components/circsilencer.h"
@@ -12,12 +12,10 @@
 #include <memory>
 
 namespace zs {
+
 class VProject;
 class tStringHash;
 struct VHashProduct;
-} // namespace zs
-
-namespace zs::cli {
 
 // Loads DIR/Silencer.dlb as the process-wide silencer store and sets the
 // friction model's baffle allowance from it. A missing or bad file throws LibraryError.
@@ -64,4 +62,4 @@ struct RectResult
 // The project's L1 and L2 take the lengths.
 RectResult ComputeRectSilencer(const VHashProduct& product, VProject& project, const RectInputs& inputs);
 
-} // namespace zs::cli
+} // namespace zs

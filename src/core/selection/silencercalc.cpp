@@ -1,4 +1,4 @@
-#include "silencercalc.h"
+#include "selection/silencercalc.h"
 
 #include "library/hashtable.h"
 #include "library/productqueries.h"
@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace zs::cli {
+namespace zs {
 
 const tStringHash& LoadSilencerLibrary(const QString& dataFolder)
 {
@@ -105,4 +105,4 @@ RectResult ComputeRectSilencer(const VHashProduct& product, VProject& project, c
     return result;
 }
 
-} // namespace zs::cli
+} // namespace zs
