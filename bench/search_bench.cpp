@@ -190,9 +190,9 @@ const tStringHash& SyntheticCatalogue()
 // freely, an 800 x 600 mm bend at 1,500 l/s.
 void SetUpSearch(VProject& project, SilencerKind kind)
 {
-    project.CalcMode = 0;
+    project.CalcMode = CalculationMode::SoundPower;
     project.SetNoiseUnit(QStringLiteral("dB(A)"));
-    StorePlacement(project, 12, SelectionWindow::SoundPower);
+    StorePlacement(project, PlacementCode::Supply, SelectionWindow::SoundPower);
     project.SilencerKind = SilencerKindKey(kind);
     project.LwBefore = {72, 74, 73, 70, 68, 65, 61, 56};
     project.SumLwBefore = project.WeightedLwBefore();

@@ -475,7 +475,8 @@ void CheckCircSilencer(Checker& check, const VHashProduct& product, VProject& pr
 {
     // The silencer at connection diameter d (and `length` for the sized families), 5 m/s.
     auto assign = [&](int d, int length) {
-        SetUpProject(project, 0, 1, ReferenceUnit, 0, WholeSpectrum{});
+        SetUpProject(project, CalculationMode::SoundPower, SystemSide::Supply, ReferenceUnit, 0,
+                     WholeSpectrum{});
         project.ConnectionDim = d;
         std::unique_ptr<VBaseCircSilencer> s = AssignCircSilencer(product, d, length);
         s->flow = s->ReferenceFlow() * CircVelocityShare;
@@ -565,8 +566,8 @@ RealSpectrum RectCase(Checker& check, const VHashProduct& product, VProject& pro
     WholeSpectrum levels{};
     if (sizing)
         levels.fill(SizingLevel);
-    for (const int system : {1, 2}) {
-        SetUpProject(project, 0, system, ReferenceUnit, flow, levels);
+    for (const SystemSide system : {SystemSide::Supply, SystemSide::Exhaust}) {
+        SetUpProject(project, CalculationMode::SoundPower, system, ReferenceUnit, flow, levels);
         project.TotalLwAfterReq = SizingRequirement;
         project.InletCoefficient = StandardInlet;
         project.PaFactor = 1;
@@ -575,13 +576,14 @@ RealSpectrum RectCase(Checker& check, const VHashProduct& product, VProject& pro
         QString text = where;
         if (sizing)
             text += QStringLiteral(", sized gap %1 mm").arg(result.gap);
-        if (system == 1) {
+        if (system == SystemSide::Supply) {
             attenuation = result.silencer->attenuation;
             check.Attenuation(attenuation, cap, text);
             check.Pressure(result.pressure, true, text);
         }
-        check.Generation(result.silencer->soundgeneration,
-                         text + (system == 1 ? QStringLiteral(", supply") : QStringLiteral(", exhaust")));
+        check.Generation(
+            result.silencer->soundgeneration,
+            text + (system == SystemSide::Supply ? QStringLiteral(", supply") : QStringLiteral(", exhaust")));
     }
     return attenuation;
 }
@@ -733,8 +735,8 @@ void CheckTerminal(Checker& check, const VHashProduct& product, VProject& projec
                         .arg(product.ClassName));
         return;
     }
-    project.CalcMode = 2;
-    project.System = product.KeyPartA == 2 ? 2 : 1;
+    project.CalcMode = CalculationMode::Room;
+    project.System = product.KeyPartA == 2 ? SystemSide::Exhaust : SystemSide::Supply;
     device->SetProduct(product);
     check.Attenuation(device->attenuation, AttenuationCap, QStringLiteral("from the record"));
     if (product.Curves.empty()) {
@@ -799,7 +801,7 @@ void CheckDamper(Checker& check, const VHashProduct& product, VProject& project)
             QStringLiteral("class \"%1\" is not a damper the program computes").arg(product.ClassName));
         return;
     }
-    project.CalcMode = 2;
+    project.CalcMode = CalculationMode::Room;
     VCircDamper damper;
     damper.SetProduct(product);
     check.Attenuation(damper.attenuation, AttenuationCap, QStringLiteral("from the record"));
@@ -850,10 +852,10 @@ void CheckHood(Checker& check, const VHashProduct& product, VProject& project)
                     QStringLiteral("class \"%1\" is not a hood the program computes").arg(product.ClassName));
         return;
     }
-    project.CalcMode = 5;
-    project.System = product.KeyPartA == 2 ? 2 : 1;
+    project.CalcMode = CalculationMode::Surroundings;
+    project.System = product.KeyPartA == 2 ? SystemSide::Exhaust : SystemSide::Supply;
     hood->SetProduct(product);
-    hood->airdirection = project.System;
+    hood->airdirection = CodeNumber(project.System);
     const double area = hood->OutletArea();
     if (!(area > 0)) {
         check.Raise(Problem::NotComputed, QStringLiteral("not computed: the product has no connection size"));

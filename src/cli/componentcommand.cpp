@@ -556,8 +556,8 @@ int RunComponentCommand(Arguments& args)
     const Context context = ReadContext(json, dynamic_cast<VBaseHood*>(probe.get()) != nullptr);
     VProject project;
     ScopedCurrentProject current(project);
-    project.CalcMode = context.mode;
-    project.System = context.system;
+    project.CalcMode = static_cast<CalculationMode>(context.mode);
+    project.System = static_cast<SystemSide>(context.system);
     if (!context.unit.isEmpty())
         project.SetNoiseUnit(context.unit);
     // A hood's end reflection takes the directivity of the surroundings' side.

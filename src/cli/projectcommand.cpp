@@ -62,9 +62,9 @@ QJsonArray ListJson(VBaseList& list)
 }
 
 // The room's inputs and its levels; `mode` makes it the current room.
-QJsonObject RoomJson(VProject& project, VLocal& room, int mode)
+QJsonObject RoomJson(VProject& project, VLocal& room, CalculationMode mode)
 {
-    const int previousMode = project.CalcMode;
+    const CalculationMode previousMode = project.CalcMode;
     project.CalcMode = mode;
     QJsonObject o;
     o.insert(QStringLiteral("roomname"), room.roomname);
@@ -126,10 +126,10 @@ QJsonObject ProjectJson(VProject& p)
     project.insert(QStringLiteral("maxflow"), p.AirFlow);
     project.insert(QStringLiteral("currentdim1"), p.ConnectionDim);
     project.insert(QStringLiteral("currentdim2"), p.Height);
-    project.insert(QStringLiteral("calcmode"), p.CalcMode);
+    project.insert(QStringLiteral("calcmode"), CodeNumber(p.CalcMode));
     project.insert(QStringLiteral("currlwunit"), p.NoiseUnit());
     project.insert(QStringLiteral("lwreqinfreq"), p.ReqPerBand);
-    project.insert(QStringLiteral("system"), p.System);
+    project.insert(QStringLiteral("system"), CodeNumber(p.System));
     project.insert(QStringLiteral("systemTypeEx"), p.SystemTypeEx);
     project.insert(QStringLiteral("settingsshown"), p.SettingsShown);
     project.insert(QStringLiteral("pafactor"), p.PaFactor);
@@ -154,8 +154,8 @@ QJsonObject ProjectJson(VProject& p)
     result.insert(QStringLiteral("exhaustcomp"), ListJson(p.ExhaustChain));
     result.insert(QStringLiteral("inletcomp"), ListJson(p.InletChain));
     result.insert(QStringLiteral("outletcomp"), ListJson(p.OutletChain));
-    result.insert(QStringLiteral("local"), RoomJson(p, *p.Room, 2));
-    result.insert(QStringLiteral("surrounding"), RoomJson(p, *p.Surroundings, 5));
+    result.insert(QStringLiteral("local"), RoomJson(p, *p.Room, CalculationMode::Room));
+    result.insert(QStringLiteral("surrounding"), RoomJson(p, *p.Surroundings, CalculationMode::Surroundings));
     return result;
 }
 

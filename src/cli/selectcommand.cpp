@@ -103,16 +103,16 @@ void Refuse(Arguments& args, const QStringList& options, const QString& why)
     }
 }
 
-int PlacementCode(const QString& text)
+PlacementCode PlacementOption(const QString& text)
 {
     if (text == QLatin1String("supply"))
-        return 12;
+        return PlacementCode::Supply;
     if (text == QLatin1String("exhaust"))
-        return 11;
+        return PlacementCode::Exhaust;
     if (text == QLatin1String("intake"))
-        return 21;
+        return PlacementCode::Intake;
     if (text == QLatin1String("outtake"))
-        return 22;
+        return PlacementCode::Outtake;
     throw InputError(
         QStringLiteral("--placement takes supply, exhaust, intake or outtake, not \"%1\"").arg(text));
 }
@@ -414,20 +414,22 @@ int RunSelectCommand(Arguments& args, const QString& sub)
     std::unique_ptr<VProject> owned;
     if (!projectFile.isEmpty()) {
         owned = LoadProjectFile(projectFile);
-        if (owned->CalcMode != 2 && owned->CalcMode != 5)
+        if (!IsRoomMode(owned->CalcMode))
             throw InputError(
                 QStringLiteral("%1 is not a room project (calculation mode %2); --project takes the "
                                "project of a room or of the surroundings")
                     .arg(projectFile)
-                    .arg(owned->CalcMode));
+                    .arg(CodeNumber(owned->CalcMode)));
     } else {
         owned = std::make_unique<VProject>();
         owned->SetNoiseUnit(QStringLiteral("dB(A)"));
-        owned->CalcMode = command == Command::Att ? 4 : command == Command::Request ? 3 : 0;
+        owned->CalcMode = command == Command::Att       ? CalculationMode::Attenuation
+                          : command == Command::Request ? CalculationMode::DraftixRequest
+                                                        : CalculationMode::SoundPower;
     }
     VProject& project = *owned;
     ScopedCurrentProject current(project);
-    const bool room = project.CalcMode == 2 || project.CalcMode == 5;
+    const bool room = IsRoomMode(project.CalcMode);
     project.SetFlowUnit(flowUnit.isNull() ? QStringLiteral("l/s") : flowUnit);
     project.SetPressureUnit(QStringLiteral("Pa"));
     if (!unit.isNull())
@@ -438,13 +440,17 @@ int RunSelectCommand(Arguments& args, const QString& sub)
     const SelectionWindow window = command == Command::Att       ? SelectionWindow::Attenuation
                                    : command == Command::Request ? SelectionWindow::Request
                                                                  : SelectionWindow::SoundPower;
-    int placement = placementText.isNull() ? (project.CalcMode == 5 ? 22 : 12) : PlacementCode(placementText);
+    PlacementCode placement =
+        placementText.isNull() ? (project.CalcMode == CalculationMode::Surroundings ? PlacementCode::Outtake
+                                                                                    : PlacementCode::Supply)
+                               : PlacementOption(placementText);
     if (room) {
-        const bool allowed =
-            project.CalcMode == 2 ? placement == 12 || placement == 11 : placement == 22 || placement == 21;
+        const bool allowed = project.CalcMode == CalculationMode::Room
+                                 ? placement == PlacementCode::Supply || placement == PlacementCode::Exhaust
+                                 : placement == PlacementCode::Outtake || placement == PlacementCode::Intake;
         if (!allowed)
             throw InputError(
-                project.CalcMode == 2
+                project.CalcMode == CalculationMode::Room
                     ? QStringLiteral("a room chain takes --placement supply or exhaust")
                     : QStringLiteral("a surroundings chain takes --placement outtake or intake"));
     }

@@ -212,8 +212,8 @@ struct CommonOptions
     int length = -1;
     WholeSpectrum lwBefore{};
     QString unit;
-    int mode = 0;
-    int system = 1;
+    CalculationMode mode = CalculationMode::SoundPower;
+    SystemSide system = SystemSide::Supply;
 };
 
 int RunRectSilencer(const VHashProduct& product, const CommonOptions& common, const RectOptions& o)
@@ -238,11 +238,11 @@ int RunRectSilencer(const VHashProduct& product, const CommonOptions& common, co
             QStringLiteral("--gap is for the sized family (products 111935 and 111936), not for product %1")
                 .arg(product.ProductId));
     if (sized && o.gap < 0) {
-        if (common.mode == 4 && o.reqatt.isNull())
+        if (common.mode == CalculationMode::Attenuation && o.reqatt.isNull())
             throw InputError(QStringLiteral("product %1 sizes its gap to the required attenuation in mode 4: "
                                             "give --reqatt a,b,c,d,e,f,g,h or a fixed --gap S")
                                  .arg(product.ProductId));
-        if (common.mode != 4 && o.requirement < 0)
+        if (common.mode != CalculationMode::Attenuation && o.requirement < 0)
             throw InputError(QStringLiteral("product %1 sizes its gap to the total requirement: "
                                             "give --requirement TOTAL or a fixed --gap S")
                                  .arg(product.ProductId));
@@ -363,8 +363,8 @@ int RunSilencerCommand(Arguments& args)
     common.unit = args.takeOption(QStringLiteral("--unit"));
     if (!common.unit.isNull() && !LevelUnitFromText(common.unit))
         throw InputError(QStringLiteral("--unit takes dB(A), dB(C), NR or NC, not \"%1\"").arg(common.unit));
-    common.mode = IntegerOption(args, QStringLiteral("--mode"), 0, 0, 6);
-    common.system = IntegerOption(args, QStringLiteral("--system"), 1, 1, 2);
+    common.mode = static_cast<CalculationMode>(IntegerOption(args, QStringLiteral("--mode"), 0, 0, 6));
+    common.system = static_cast<SystemSide>(IntegerOption(args, QStringLiteral("--system"), 1, 1, 2));
     const RectOptions rect = TakeRectOptions(args);
     args.expectEnd();
 
@@ -457,7 +457,7 @@ int RunArrangementsCommand(Arguments& args)
                              .arg(ProductKey(product), ClassText(product)));
     VProject project;
     ScopedCurrentProject current(project);
-    project.CalcMode = 0;
+    project.CalcMode = CalculationMode::SoundPower;
 
     QJsonArray list;
     for (const VCodeObj& a : ArrangementsOf(product, width)) {

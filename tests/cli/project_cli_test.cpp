@@ -33,7 +33,7 @@ struct ProjectCli : ::testing::Test
         VProject p;
         ScopedCurrentProject current(p);
         p.ProjectName = QStringLiteral("Room test");
-        p.CalcMode = 2;
+        p.CalcMode = CalculationMode::Room;
         auto fan = std::make_unique<VFanObject>();
         fan->airdirection = 1;
         fan->Spectrum(FanSpectrum::PressureSideRoom).fill(75);

@@ -119,8 +119,8 @@ TEST_F(SelectCliTest, JsonHoldsBothListsAsTheSearchMadeThem)
     VProject project;
     CapturedMessages messages;
     project.SetNoiseUnit(QStringLiteral("dB(A)"));
-    project.CalcMode = 0;
-    StorePlacement(project, 12, SelectionWindow::SoundPower);
+    project.CalcMode = CalculationMode::SoundPower;
+    StorePlacement(project, PlacementCode::Supply, SelectionWindow::SoundPower);
     project.LwBefore.fill(70);
     project.AirFlow = 150;
     project.ConnectionDim = 315;
@@ -323,7 +323,7 @@ TEST_F(SelectCliTest, ChainPositionOfARoomProject)
         ScopedSettingsFolder settings(data.root());
         VProject project;
         ScopedCurrentProject current(project);
-        project.CalcMode = 2;
+        project.CalcMode = CalculationMode::Room;
         auto fan = std::make_unique<VFanObject>();
         fan->airdirection = 1;
         fan->flow = 150;

@@ -35,16 +35,16 @@ template <std::size_t N> int Lookup(const std::array<std::pair<int, int>, N>& ta
     return it == table.end() ? fallback : it->second;
 }
 
-QString PlacementText(int placement, const QString& current)
+QString PlacementText(PlacementCode placement, const QString& current)
 {
     switch (placement) {
-    case 11:
+    case PlacementCode::Exhaust:
         return LanguageText(4540);
-    case 12:
+    case PlacementCode::Supply:
         return LanguageText(4530);
-    case 21:
+    case PlacementCode::Intake:
         return LanguageText(5600);
-    case 22:
+    case PlacementCode::Outtake:
         return LanguageText(1610);
     default:
         return current;
@@ -100,7 +100,7 @@ void VBaseSilencer::AssignProduct(const VHashProduct* record)
     bafflethickness = RoundHalfEven(record->BaffleThickness);
     lengthoption = record->LengthOption.left(3).compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0;
     // Calculation mode 1 keeps the length as it is.
-    if (lengthoption && !(project && project->CalcMode == 1))
+    if (lengthoption && !(project && project->CalcMode == CalculationMode::QuickList))
         SetLength(length1 + 100);
 }
 
@@ -122,7 +122,7 @@ void VBaseSilencer::TakeProjectInputs()
         reqlwafter[k] = project->LwAfterReq[k];
         reqsoundgeneration[k] = project->GenerationReq[k];
     }
-    if (project->CalcMode == 1) {
+    if (project->CalcMode == CalculationMode::QuickList) {
         ReqPressureDrop = 0;
         ReqLwAfterTotal = 999;
     } else {
@@ -158,7 +158,7 @@ bool VBaseSilencer::RequirementTest(bool check)
 {
     VProject* project = CurrentProject();
     VBaseComponent* judged = this;
-    if (project && (project->CalcMode == 2 || project->CalcMode == 5)) {
+    if (project && IsRoomMode(project->CalcMode)) {
         if (VBaseList* chain = project->CurrentChain()) {
             VBaseComponent* previous = this;
             for (int i = std::max(project->PositionIndex + 1, 0); i < chain->Count(); ++i) {
@@ -211,9 +211,9 @@ void VBaseSilencer::RecordRoomDeviceLevels(VBaseComponent& device)
         return;
     }
     roomresults[0] = room->TotalLevel();
-    if (project->System == 1)
+    if (project->System == SystemSide::Supply)
         roomresults[2] = room->SupplyLevelTotal();
-    else if (project->System == 2)
+    else if (project->System == SystemSide::Exhaust)
         roomresults[1] = room->ExhaustLevelTotal();
 }
 

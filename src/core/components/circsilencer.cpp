@@ -112,9 +112,8 @@ void VBaseCircSilencer::CalculateGeneration(bool areaTerm, int addition)
     const VHashProduct* record = OwnRecord();
     if (flow == 0 || !record)
         return;
-    const VProject* project = CurrentProject();
-    const int system = project ? project->System : 1;
-    if (system != 1 && system != 2)
+    const SystemSide system = CurrentSystemSide();
+    if (system != SystemSide::Supply && system != SystemSide::Exhaust)
         return;
     const double v = GapVelocity();
     if (!(v > 0))

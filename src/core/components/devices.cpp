@@ -93,9 +93,9 @@ void VLocalObj::PassInputToRoom()
     VLocal* room = CurrentRoom();
     if (!project || !room)
         return;
-    VDeviceList* devices = project->System == 1   ? &room->SupplyDevices()
-                           : project->System == 2 ? &room->ExhaustDevices()
-                                                  : nullptr;
+    VDeviceList* devices = project->System == SystemSide::Supply    ? &room->SupplyDevices()
+                           : project->System == SystemSide::Exhaust ? &room->ExhaustDevices()
+                                                                    : nullptr;
     if (!devices)
         return;
     for (const auto& device : *devices)

@@ -12,8 +12,6 @@ namespace zs {
 
 namespace {
 
-constexpr int RoomMode = 2;
-constexpr int SurroundingsMode = 5;
 constexpr int SupplySide = 1;
 constexpr int ExhaustSide = 2;
 
@@ -46,13 +44,13 @@ VFanObject::VFanObject()
 const WholeSpectrum* VFanObject::ActiveSpectrum() const
 {
     const VProject* project = CurrentProject();
-    const int mode = project ? project->CalcMode : -1;
-    if (mode == RoomMode) {
+    const CalculationMode mode = project ? project->CalcMode : CalculationMode::None;
+    if (mode == CalculationMode::Room) {
         if (airdirection == SupplySide)
             return &lwpressuresideroom;
         if (airdirection == ExhaustSide)
             return &lwsuctionsideroom;
-    } else if (mode == SurroundingsMode) {
+    } else if (mode == CalculationMode::Surroundings) {
         if (airdirection == SupplySide)
             return &lwpressuresidesurrounding;
         if (airdirection == ExhaustSide)

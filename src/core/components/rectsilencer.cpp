@@ -310,12 +310,11 @@ void VBaseRectSilencer::Calculate()
     const VHashProduct* record = OwnRecord();
     if (flow == 0 || !record)
         return;
-    const VProject* project = CurrentProject();
-    const int system = project ? project->System : 1;
+    const SystemSide system = CurrentSystemSide();
     const auto& rows = record->CalcData.GenerationRows;
-    if (system == 1)
+    if (system == SystemSide::Supply)
         GenerationFromRows(ExpansionVelocity(), rows[0], rows[1]);
-    else if (system == 2)
+    else if (system == SystemSide::Exhaust)
         GenerationFromRows(GapVelocity(), rows[2], rows[3]);
 }
 

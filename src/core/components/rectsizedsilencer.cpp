@@ -89,17 +89,16 @@ void VRectSilencer::CalculateSized(double gap)
     const double area = width * static_cast<double>(height) / 1e6;
     if (!(c > 0) || !(v > 0) || !(area > 0))
         return;
-    const VProject* project = CurrentProject();
-    const int system = project ? project->System : 1;
+    const SystemSide system = CurrentSystemSide();
     const auto& rows = record->CalcData.SizedGenerationRows;
     const double areaLevel = 10.0 * std::log10(area);
     const bool shortSilencer = calclength / 1000.0 <= 0.5;
     for (std::size_t k = 0; k < BandCount; ++k) {
         double level;
-        if (system == 1) {
+        if (system == SystemSide::Supply) {
             const double gapVelocity = (c + SizedBaffle) * v / c;
             level = std::log10(gapVelocity) * rows[0][k] + rows[1][k] + areaLevel;
-        } else if (system == 2) {
+        } else if (system == SystemSide::Exhaust) {
             level = c * c * rows[2][k] + c * rows[3][k] + rows[4][k] + std::log10(v) * rows[5][k] + areaLevel;
             if (shortSilencer)
                 level += rows[6][k];
@@ -171,7 +170,7 @@ int VRectSilencer::SizeGap()
     if (!HasSizedRectRecord())
         return baffledistance;
     const VProject* project = CurrentProject();
-    if (project && project->CalcMode == 4)
+    if (project && project->CalcMode == CalculationMode::Attenuation)
         return SizeGapPerBand();
     return SizeGapToTotal();
 }
@@ -202,10 +201,10 @@ RealSpectrum VRectSilencer::SizingLevels() const
 {
     RealSpectrum levels = lwbefore;
     VProject* project = CurrentProject();
-    if (!project || (project->CalcMode != 2 && project->CalcMode != 5))
+    if (!project || !IsRoomMode(project->CalcMode))
         return levels;
-    const int system = project->System;
-    if (system != 1 && system != 2)
+    const SystemSide system = project->System;
+    if (system != SystemSide::Supply && system != SystemSide::Exhaust)
         return RealSpectrum{};
     // What the components after this position take off, then the way into the room.
     if (const VBaseList* chain = project->CurrentChain()) {
@@ -215,10 +214,11 @@ RealSpectrum VRectSilencer::SizingLevels() const
     }
     if (const VLocal* room = CurrentRoom()) {
         const std::size_t devices =
-            system == 1 ? room->SupplyDevices().size() : room->ExhaustDevices().size();
+            system == SystemSide::Supply ? room->SupplyDevices().size() : room->ExhaustDevices().size();
         const double count = devices > 0 ? 10.0 * std::log10(static_cast<double>(devices)) : 0;
         for (int k = 0; k < BandCount; ++k) {
-            const double roomTerm = system == 1 ? room->SupplyAttenuation(k) : room->ExhaustAttenuation(k);
+            const double roomTerm =
+                system == SystemSide::Supply ? room->SupplyAttenuation(k) : room->ExhaustAttenuation(k);
             levels[static_cast<std::size_t>(k)] += roomTerm + count;
         }
     }

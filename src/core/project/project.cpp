@@ -49,7 +49,7 @@ VProject::VProject()
     ProgramVersion = FileVersionText();
     Changed = false;
     ProjectDate = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
-    System = 1;
+    System = SystemSide::Supply;
     SystemTypeEx = 1;
     PositionIndex = -1;
     PaFactor = 1.0;
@@ -65,7 +65,7 @@ VProject::VProject()
                                                        ? QStringLiteral("NC")
                                                        : QStringLiteral("dB(A)")));
 
-    CalcMode = -1;
+    CalcMode = CalculationMode::None;
     EditExisting = ReplaceAtPosition = KeepInputs = false;
     ReqPerBand = false;
     MadeBy = UserValue(QStringLiteral("NAME"));
@@ -151,12 +151,14 @@ void VProject::DeriveLwAfter()
         LwAfterReq[k] = LwBefore[k] - AttenuationReq[k];
 }
 
-VBaseList* VProject::ChainOf(int mode, int system)
+VBaseList* VProject::ChainOf(CalculationMode mode, SystemSide system)
 {
-    if (mode == 2)
-        return system == 1 ? &SupplyChain : system == 2 ? &ExhaustChain : nullptr;
-    if (mode == 5)
-        return system == 1 ? &OutletChain : system == 2 ? &InletChain : nullptr;
+    const bool supply = system == SystemSide::Supply;
+    const bool exhaust = system == SystemSide::Exhaust;
+    if (mode == CalculationMode::Room)
+        return supply ? &SupplyChain : exhaust ? &ExhaustChain : nullptr;
+    if (mode == CalculationMode::Surroundings)
+        return supply ? &OutletChain : exhaust ? &InletChain : nullptr;
     return nullptr;
 }
 
@@ -202,6 +204,11 @@ ScopedCurrentProject::ScopedCurrentProject(VProject& project) : previous_(curren
 ScopedCurrentProject::~ScopedCurrentProject()
 {
     currentProject = previous_;
+}
+
+SystemSide CurrentSystemSide()
+{
+    return currentProject ? currentProject->System : SystemSide::Supply;
 }
 
 LevelUnit ProjectLevelUnit()

@@ -3,6 +3,7 @@
 #include "acoustics/levels.h"
 #include "acoustics/spectrum.h"
 #include "components/basecomponent.h"
+#include "project/codes.h"
 #include "room/local.h"
 
 #include <QString>
@@ -81,10 +82,10 @@ public:
     bool RoomCommandVisible() const;
 
     // Calculation state.
-    int CalcMode = -1;
-    int System = 1;
+    CalculationMode CalcMode = CalculationMode::None;
+    SystemSide System = SystemSide::Supply;
     int SystemTypeEx = 1;
-    int Placement = 0;
+    PlacementCode Placement = PlacementCode::None;
     WholeSpectrum LwBefore{};
     WholeSpectrum LwAfterReq{};
     WholeSpectrum AttenuationReq{};
@@ -190,7 +191,7 @@ public:
     // The chain of the current mode and system: supply/exhaust in mode 2,
     // outlet/inlet in mode 5; none in any other mode.
     VBaseList* CurrentChain();
-    VBaseList* ChainOf(int mode, int system);
+    VBaseList* ChainOf(CalculationMode mode, SystemSide system);
 
     // Every component from `position` on takes its input from the one before it.
     void RecalculateChainFrom(int position);
@@ -229,6 +230,9 @@ public:
 private:
     VProject* previous_;
 };
+
+// The side of the current project; supply without one.
+SystemSide CurrentSystemSide();
 
 // The level unit of the current project (dB(A) without one).
 LevelUnit ProjectLevelUnit();

@@ -92,10 +92,10 @@ void WriteProject(Writer& w, XmlElement& root, VProject& p)
     w.add(project, QStringLiteral("maxflow"), FormatReal(p.AirFlow));
     w.add(project, QStringLiteral("currentdim1"), QString::number(p.ConnectionDim));
     w.add(project, QStringLiteral("currentdim2"), QString::number(p.Height));
-    w.add(project, QStringLiteral("calcmode"), QString::number(p.CalcMode));
+    w.add(project, QStringLiteral("calcmode"), QString::number(CodeNumber(p.CalcMode)));
     w.add(project, QStringLiteral("currlwunit"), p.NoiseUnit());
     w.add(project, QStringLiteral("lwreqinfreq"), FlagText(p.ReqPerBand));
-    w.add(project, QStringLiteral("system"), QString::number(p.System));
+    w.add(project, QStringLiteral("system"), QString::number(CodeNumber(p.System)));
     w.add(project, QStringLiteral("systemTypeEx"), QString::number(p.SystemTypeEx));
     w.add(project, QStringLiteral("settingsshown"), FlagText(p.SettingsShown));
     w.add(project, QStringLiteral("pafactor"), FormatReal(p.PaFactor));
@@ -140,6 +140,12 @@ struct Reader
         const XmlElement e = child(name);
         if (!e.isNull())
             target = ParseInteger(e.text());
+    }
+    template <typename Code> void code(const char* name, Code& target) const
+    {
+        int number = CodeNumber(target);
+        integer(name, number);
+        target = static_cast<Code>(number);
     }
     void flag(const char* name, bool& target) const
     {
@@ -186,13 +192,13 @@ void ReadProject(const XmlElement& project, VProject& p)
     r.real("maxflow", p.AirFlow);
     r.integer("currentdim1", p.ConnectionDim);
     r.integer("currentdim2", p.Height);
-    r.integer("calcmode", p.CalcMode);
+    r.code("calcmode", p.CalcMode);
     QString unit = p.NoiseUnit();
     r.text("currlwunit", unit);
     p.SetNoiseUnit(unit);
     p.ReqPerBand = false;
     r.flag("lwreqinfreq", p.ReqPerBand);
-    r.integer("system", p.System);
+    r.code("system", p.System);
     r.integer("systemTypeEx", p.SystemTypeEx);
     r.flag("settingsshown", p.SettingsShown);
     p.PaFactor = 1.0;

@@ -26,11 +26,11 @@ public:
 
 private:
     VProject& project_;
-    int mode_;
-    int system_;
+    CalculationMode mode_;
+    SystemSide system_;
 };
 
-void CarryChain(VProject& project, int mode, int system)
+void CarryChain(VProject& project, CalculationMode mode, SystemSide system)
 {
     project.CalcMode = mode;
     project.System = system;
@@ -65,13 +65,13 @@ void RecalculateProject(VProject& project)
 {
     ScopedCurrentProject current(project);
     ModeGuard guard(project);
-    CarryChain(project, 2, 1);
-    CarryChain(project, 2, 2);
-    project.CalcMode = 2;
+    CarryChain(project, CalculationMode::Room, SystemSide::Supply);
+    CarryChain(project, CalculationMode::Room, SystemSide::Exhaust);
+    project.CalcMode = CalculationMode::Room;
     RefreshRoom(*project.Room, project.RoomWindowOption);
-    CarryChain(project, 5, 1);
-    CarryChain(project, 5, 2);
-    project.CalcMode = 5;
+    CarryChain(project, CalculationMode::Surroundings, SystemSide::Supply);
+    CarryChain(project, CalculationMode::Surroundings, SystemSide::Exhaust);
+    project.CalcMode = CalculationMode::Surroundings;
     RefreshRoom(*project.Surroundings, project.RoomWindowOption);
 }
 

@@ -495,9 +495,9 @@ VLocal* CurrentRoom()
     VProject* project = CurrentProject();
     if (!project)
         return nullptr;
-    if (project->CalcMode == 2)
+    if (project->CalcMode == CalculationMode::Room)
         return project->Room.get();
-    if (project->CalcMode == 5)
+    if (project->CalcMode == CalculationMode::Surroundings)
         return project->Surroundings.get();
     return nullptr;
 }

@@ -470,27 +470,27 @@ QStringList SilencerKindClasses(SilencerKind kind)
     return {};
 }
 
-int PlacementSystem(int placement, SelectionWindow window)
+SystemSide PlacementSystem(PlacementCode placement, SelectionWindow window)
 {
     const bool soundPower = window == SelectionWindow::SoundPower;
     switch (placement) {
-    case 11:
-        return soundPower ? 2 : 1;
-    case 12:
-        return 1;
-    case 21:
-        return 2;
-    case 22:
-        return soundPower ? 1 : 2;
+    case PlacementCode::Exhaust:
+        return soundPower ? SystemSide::Exhaust : SystemSide::Supply;
+    case PlacementCode::Supply:
+        return SystemSide::Supply;
+    case PlacementCode::Intake:
+        return SystemSide::Exhaust;
+    case PlacementCode::Outtake:
+        return soundPower ? SystemSide::Supply : SystemSide::Exhaust;
     default:
-        return 0;
+        return SystemSide::None;
     }
 }
 
-bool StorePlacement(VProject& project, int placement, SelectionWindow window)
+bool StorePlacement(VProject& project, PlacementCode placement, SelectionWindow window)
 {
-    const int system = PlacementSystem(placement, window);
-    if (system == 0)
+    const SystemSide system = PlacementSystem(placement, window);
+    if (system == SystemSide::None)
         return false;
     project.Placement = placement;
     project.System = system;
@@ -503,7 +503,7 @@ SearchReport SearchBySoundPower(VProject& project, const tStringHash& store, con
         const std::optional<SilencerKind> kind = SilencerKindFromKey(project.SilencerKind);
         if (!kind)
             return UnknownKind(project);
-        if (PlacementSystem(project.Placement, SelectionWindow::SoundPower) == 0)
+        if (PlacementSystem(project.Placement, SelectionWindow::SoundPower) == SystemSide::None)
             return Refuse(TextNoPlacement, QString());
         switch (*kind) {
         case SilencerKind::Circ:
@@ -614,10 +614,11 @@ bool TakeChainPositionInputs(VProject& project)
     VBaseList* chain = project.CurrentChain();
     if (!chain)
         return false;
-    VLocal* room = project.CalcMode == 5 ? project.Surroundings.get() : project.Room.get();
+    VLocal* room =
+        project.CalcMode == CalculationMode::Surroundings ? project.Surroundings.get() : project.Room.get();
     if (room)
         project.TotalLwAfterReq =
-            project.System == 1 ? room->SupplyRequirement() : room->ExhaustRequirement();
+            project.System == SystemSide::Supply ? room->SupplyRequirement() : room->ExhaustRequirement();
     const int position = project.PositionIndex;
     if (position < 0 || position >= chain->Count())
         return false;
@@ -627,7 +628,7 @@ bool TakeChainPositionInputs(VProject& project)
     project.SumLwBefore = project.WeightedLwBefore();
     const auto* tee = dynamic_cast<const VTee*>(&component);
     project.AirFlow = tee ? tee->flow2 : component.flow;
-    if (project.System == 2)
+    if (project.System == SystemSide::Exhaust)
         project.LwAfterReq = component.reqlwafter;
     return true;
 }

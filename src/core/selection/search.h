@@ -14,6 +14,8 @@
 // measurement data is reported ("No measure data found on product ...") and
 // skipped; the search goes on.
 
+#include "project/codes.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -54,13 +56,12 @@ enum class SelectionWindow
     Request      // a drawing program's request
 };
 
-// Placement codes: 11 exhaust, 12 supply, 21 intake, 22 outtake. The sound
-// power window counts exhaust to the exhaust side (system 2) and outtake to the
-// supply side (1); the attenuation and request windows the other way round.
-// 0 for any other code.
-int PlacementSystem(int placement, SelectionWindow window);
+// The side a placement counts to. The sound power window counts exhaust to the
+// exhaust side and outtake to the supply side; the attenuation and request
+// windows the other way round. None for any other code.
+SystemSide PlacementSystem(PlacementCode placement, SelectionWindow window);
 // Stores placement and system; false, changing nothing, for an unknown code.
-bool StorePlacement(VProject& project, int placement, SelectionWindow window);
+bool StorePlacement(VProject& project, PlacementCode placement, SelectionWindow window);
 
 // What a search window holds in its controls rather than in the project.
 struct SearchOptions

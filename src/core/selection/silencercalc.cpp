@@ -32,15 +32,16 @@ VCodeList ArrangementsOf(const VHashProduct& product, int width)
     return list;
 }
 
-void SetUpProject(VProject& project, int mode, int system, const QString& unit, double flow,
-                  const WholeSpectrum& lwBefore)
+void SetUpProject(VProject& project, CalculationMode mode, SystemSide system, const QString& unit,
+                  double flow, const WholeSpectrum& lwBefore)
 {
     project.CalcMode = mode;
     project.System = system;
-    if (mode == 5)
-        project.Placement = system == 1 ? 22 : 21;
+    const bool supply = system == SystemSide::Supply;
+    if (mode == CalculationMode::Surroundings)
+        project.Placement = supply ? PlacementCode::Outtake : PlacementCode::Intake;
     else
-        project.Placement = system == 1 ? 12 : 11;
+        project.Placement = supply ? PlacementCode::Supply : PlacementCode::Exhaust;
     if (!unit.isNull())
         project.SetNoiseUnit(unit);
     project.AirFlow = flow;

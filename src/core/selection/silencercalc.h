@@ -6,6 +6,7 @@
 #include "acoustics/spectrum.h"
 #include "components/circsilencer.h"
 #include "components/rectsilencer.h"
+#include "project/codes.h"
 
 #include <QString>
 
@@ -25,8 +26,8 @@ const tStringHash& LoadSilencerLibrary(const QString& dataFolder);
 VCodeList ArrangementsOf(const VHashProduct& product, int width);
 
 // The project holds the inputs, as the selection window leaves them.
-void SetUpProject(VProject& project, int mode, int system, const QString& unit, double flow,
-                  const WholeSpectrum& lwBefore);
+void SetUpProject(VProject& project, CalculationMode mode, SystemSide system, const QString& unit,
+                  double flow, const WholeSpectrum& lwBefore);
 
 // Largest standard length of the product, mm; 1500 when it has none.
 int LargestStandardLength(const VHashProduct& product);

@@ -65,8 +65,8 @@ TEST_F(ComponentTest, Totals)
 
 TEST_F(ComponentTest, TakeInputAtFollowsTheProjectChain)
 {
-    project.CalcMode = 2;
-    project.System = 2;
+    project.CalcMode = CalculationMode::Room;
+    project.System = SystemSide::Exhaust;
     auto* first = static_cast<Plain*>(project.ExhaustChain.Append(std::make_unique<Plain>()));
     first->lwbefore.fill(60);
     first->attenuation.fill(5);
@@ -82,7 +82,7 @@ TEST_F(ComponentTest, TakeInputAtFollowsTheProjectChain)
     EXPECT_EQ(second->lwbefore, RealSpectrum{});
 
     // Another mode has no chain: nothing to take from.
-    project.CalcMode = 0;
+    project.CalcMode = CalculationMode::SoundPower;
     Plain lone;
     lone.lwbefore.fill(40);
     lone.TakeInputAt(0);
@@ -90,7 +90,7 @@ TEST_F(ComponentTest, TakeInputAtFollowsTheProjectChain)
     EXPECT_EQ(lone.flow, 0);
 
     // Recalculating from a position carries the chain through.
-    project.CalcMode = 2;
+    project.CalcMode = CalculationMode::Room;
     first->lwbefore.fill(70);
     project.RecalculateChainFrom(1);
     EXPECT_NEAR(second->lwbefore[0], 65, 1e-9);

@@ -35,7 +35,7 @@ struct CircSilencerTest : ::testing::Test
     VProject project;
     ScopedCurrentProject current{project};
 
-    void SetUp() override { project.CalcMode = 0; }
+    void SetUp() override { project.CalcMode = CalculationMode::SoundPower; }
 };
 
 // A measured straight circular silencer: connection sizes 250/315, outer 400,
@@ -364,10 +364,10 @@ TEST_F(CircSilencerTest, RegeneratedSoundFromTheCircularRows)
     idle.Calculate();
     EXPECT_EQ(idle.soundgeneration[0], 7);
     idle.flow = 250;
-    project.System = 3;
+    project.System = static_cast<SystemSide>(3);
     idle.Calculate();
     EXPECT_EQ(idle.soundgeneration[0], 7);
-    project.System = 2;
+    project.System = SystemSide::Exhaust;
     idle.Calculate();
     EXPECT_NE(idle.soundgeneration[0], 7);
 }
@@ -436,7 +436,7 @@ TEST_F(CircSilencerTest, LengthOptionAddsHundredMillimetresOutsideModeOne)
         {"Ye", 0, 112481, 1200, false}, {"yes", 0, 20001, 900, true}, // a measured product's own length wins
     };
     for (const Case& c : cases) {
-        project.CalcMode = c.mode;
+        project.CalcMode = static_cast<CalculationMode>(c.mode);
         VHashProduct p = c.id == 20001 ? Measured() : Sized(c.id);
         p.LengthOption = QString::fromLatin1(c.option);
         VCircSilencer s;
@@ -471,13 +471,13 @@ TEST_F(CircSilencerTest, TakeProjectInputs)
     const std::pair<int, const char*> placements[] = {
         {11, "Exhaust"}, {12, "Supply"}, {21, "In"}, {22, "Out"}};
     for (const auto& [placement, text] : placements) {
-        project.Placement = placement;
+        project.Placement = static_cast<PlacementCode>(placement);
         VCircSilencer s;
         EXPECT_EQ(s.label, QStringLiteral("Silencer"));
         s.TakeProjectInputs();
         EXPECT_EQ(s.placementtxt, QString::fromLatin1(text));
     }
-    project.Placement = 5;
+    project.Placement = static_cast<PlacementCode>(5);
     VCircSilencer s;
     s.placementtxt = QStringLiteral("kept");
     s.TakeProjectInputs();
@@ -497,7 +497,7 @@ TEST_F(CircSilencerTest, TakeProjectInputs)
     EXPECT_EQ(s.reqnoisesum, project.WeightedLwBefore());
     EXPECT_GT(s.reqnoisesum, 0);
 
-    project.CalcMode = 1;
+    project.CalcMode = CalculationMode::QuickList;
     VCircSilencer quick;
     quick.TakeProjectInputs();
     EXPECT_EQ(quick.ReqPressureDrop, 0);
@@ -561,8 +561,8 @@ TEST_F(CircSilencerTest, RequirementTestCarriesTheOutputDownTheChain)
     for (const Case& c : cases) {
         VProject room;
         ScopedCurrentProject inRoom(room);
-        room.CalcMode = c.mode;
-        room.System = c.system;
+        room.CalcMode = static_cast<CalculationMode>(c.mode);
+        room.System = static_cast<SystemSide>(c.system);
         room.TotalLwAfterReq = 45;
         room.PositionIndex = 0;
         VBaseList& chain = room.*c.chain;

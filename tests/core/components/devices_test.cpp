@@ -370,8 +370,8 @@ TEST_F(DeviceTest, InputReachesTheRoomDevicesOfTheCurrentSide)
     room.SetSupplyDevices(model);
     room.SetExhaustDevices(model);
 
-    project.CalcMode = 2;
-    project.System = 1;
+    project.CalcMode = CalculationMode::Room;
+    project.System = SystemSide::Supply;
     VCircDiffusorCirc device;
     device.TakeInputAt(0);
     EXPECT_NEAR(device.lwbefore[2], 50, 1e-3);
@@ -385,14 +385,14 @@ TEST_F(DeviceTest, InputReachesTheRoomDevicesOfTheCurrentSide)
     EXPECT_EQ(room.SupplyDevices()[1]->lwbefore, RealSpectrum{});
 
     // System 2 feeds the exhaust devices; TakeInputFrom does the same.
-    project.System = 2;
+    project.System = SystemSide::Exhaust;
     device.TakeInputFrom(*project.SupplyChain.At(0));
     EXPECT_NEAR(room.ExhaustDevices()[0]->lwbefore[0], 50, 1e-3);
     EXPECT_EQ(room.SupplyDevices()[0]->lwbefore[0], 0);
 
     // The surroundings mode feeds the surroundings, not the room.
-    project.CalcMode = 5;
-    project.System = 1;
+    project.CalcMode = CalculationMode::Surroundings;
+    project.System = SystemSide::Supply;
     project.Surroundings->SetSupplyDevices(model);
     room.ExhaustDevices()[0]->lwbefore.fill(0);
     device.TakeInputFrom(*project.SupplyChain.At(0));

@@ -266,8 +266,8 @@ TEST_F(DuctPartTest, DefaultsAndProductNames)
 
 TEST_F(DuctPartTest, TakesTheLevelButNotTheFlowFromTheChain)
 {
-    project.CalcMode = 2;
-    project.System = 1;
+    project.CalcMode = CalculationMode::Room;
+    project.System = SystemSide::Supply;
     auto* source = static_cast<VGeneric*>(project.SupplyChain.Append(std::make_unique<VGeneric>()));
     source->lwbefore.fill(60);
     source->attenuation.fill(10);

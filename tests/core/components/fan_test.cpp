@@ -67,7 +67,7 @@ TEST_F(FanTest, HandsOnTheSpectrumOfModeAndSide)
         {0, 1, 0},  {2, 0, 0}, {5, 3, 0},
     };
     for (const Case& c : cases) {
-        project.CalcMode = c.mode;
+        project.CalcMode = static_cast<CalculationMode>(c.mode);
         VFanObject fan;
         SetFourSpectra(fan);
         fan.airdirection = c.side;
@@ -87,8 +87,8 @@ TEST_F(FanTest, HandsOnTheSpectrumOfModeAndSide)
 
 TEST_F(FanTest, SurroundingsExhaustChainStartsWithTheSuctionSideSpectrum)
 {
-    project.CalcMode = 5;
-    project.System = 2; // inlet chain
+    project.CalcMode = CalculationMode::Surroundings;
+    project.System = SystemSide::Exhaust; // inlet chain
     auto fan = std::make_unique<VFanObject>();
     SetFourSpectra(*fan);
     fan->airdirection = 2;

@@ -106,7 +106,7 @@ TEST_F(RectBendTest, RegeneratedSoundAtTheGapVelocityForBothSystems)
     const VHashProduct p = BendProduct();
     project.AirFlow = 900;
     for (const auto& [system, expected] : {std::pair{1, 23}, std::pair{2, 28}}) {
-        project.System = system;
+        project.System = static_cast<SystemSide>(system);
         const auto sOwner = Bend(p, 600, 150, 150);
         VRectBendSilencer& s = *sOwner;
         s.BaffleThicknessReduction = 10;

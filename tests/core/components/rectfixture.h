@@ -133,7 +133,7 @@ struct RectFixture : ::testing::Test
     VProject project;
     ScopedCurrentProject current{project};
 
-    void SetUp() override { project.CalcMode = 0; }
+    void SetUp() override { project.CalcMode = CalculationMode::SoundPower; }
 
     // Loads these records as the silencer library (the other start-up libraries empty).
     void LoadLibrary(const std::vector<const VHashProduct*>& records)

@@ -254,7 +254,7 @@ TEST_F(RectSilencerTest, RegeneratedSoundBySystem)
         {3, 0},  // no rows for any other system
     };
     for (const Case& c : cases) {
-        project.System = c.system;
+        project.System = static_cast<SystemSide>(c.system);
         VRectSilencer s;
         Arrange(s, 600, 3, 100);
         s.height = 500;
@@ -266,7 +266,7 @@ TEST_F(RectSilencerTest, RegeneratedSoundBySystem)
     }
 
     // Without flow nothing is computed.
-    project.System = 1;
+    project.System = SystemSide::Supply;
     project.AirFlow = 0;
     VRectSilencer still;
     Arrange(still, 600, 3, 100);

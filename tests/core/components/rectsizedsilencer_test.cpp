@@ -99,14 +99,14 @@ TEST_F(SizedRectTest, RegeneratedSoundBySystemAndLength)
         {3, 1500, 0},
     };
     for (const Case& c : cases) {
-        project.System = c.system;
+        project.System = static_cast<SystemSide>(c.system);
         auto s = Candidate(p, c.length);
         s->SetGap(100);
         s->Calculate();
         EXPECT_EQ(s->SoundGeneration(0), c.at63) << c.system << " " << c.length;
     }
     // At a given gap instead of the silencer's own.
-    project.System = 1;
+    project.System = SystemSide::Supply;
     auto s = Candidate(p);
     s->SetGap(100);
     s->CalculateSized(50); // 5 x 2 m/s
@@ -201,7 +201,7 @@ TEST_F(SizedRectTest, SizingToTheRequiredAttenuationPerBand)
 {
     // 63 Hz: 100^... c^-0.25 2.1 1.5 + 1 = 2 at c = 3.15^4 = 98.46 mm, which
     // binds; the other bands are met at 200 mm.
-    project.CalcMode = 4;
+    project.CalcMode = CalculationMode::Attenuation;
     VHashProduct p = SizedRectProduct();
     p.CalcData.SizedAttenuationRows[0][0] = 2.1;
     project.AttenuationReq = {2, 0, 0, 0, 5, 5, 5, 5};
@@ -229,8 +229,8 @@ TEST_F(SizedRectTest, RoomModesSizeWithTheChainAndTheRoomTerms)
     // what the chain after the position takes off, plus the room attenuation
     // of the side and 10 lg of its device count.
     const VHashProduct p = SizedRectProduct();
-    project.CalcMode = 2;
-    project.System = 1;
+    project.CalcMode = CalculationMode::Room;
+    project.System = SystemSide::Supply;
     project.LwBefore = {85, 85, 85, 85, 85, 85, 85, 85};
     project.TotalLwAfterReq = 75;
     project.SupplyChain.Append(std::make_unique<Attenuator>(50)); // before the position: not counted
@@ -246,7 +246,7 @@ TEST_F(SizedRectTest, RoomModesSizeWithTheChainAndTheRoomTerms)
     const int gap = inRoom->Gap();
 
     // The same sizing outside the room modes with the levels made by hand.
-    project.CalcMode = 0;
+    project.CalcMode = CalculationMode::SoundPower;
     const double level = 85 - 5 - 8 + 10 * std::log10(2.0);
     project.LwBefore = {};
     auto byHand = Candidate(p);
@@ -257,8 +257,8 @@ TEST_F(SizedRectTest, RoomModesSizeWithTheChainAndTheRoomTerms)
     EXPECT_LT(gap, 200);
 
     // The surroundings in mode 5 with the inlet side (system 2).
-    project.CalcMode = 5;
-    project.System = 2;
+    project.CalcMode = CalculationMode::Surroundings;
+    project.System = SystemSide::Exhaust;
     project.LwBefore = {85, 85, 85, 85, 85, 85, 85, 85};
     project.InletChain.Append(std::make_unique<Attenuator>(5));
     project.PositionIndex = -1;
@@ -271,7 +271,7 @@ TEST_F(SizedRectTest, RoomModesSizeWithTheChainAndTheRoomTerms)
     EXPECT_EQ(outdoors->Gap(), gap);
 
     // Any other system has no levels to judge: the requirement is met at 200 mm.
-    project.System = 3;
+    project.System = static_cast<SystemSide>(3);
     auto neither = Candidate(p);
     EXPECT_EQ(neither->Gap(), 200);
 }

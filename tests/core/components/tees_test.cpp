@@ -260,8 +260,8 @@ TEST_F(TeeTest, NoFlowNoCalculation)
 
 TEST_F(TeeTest, TakesRoundedLevelAndFlowFromTheChain)
 {
-    project.CalcMode = 2;
-    project.System = 2;
+    project.CalcMode = CalculationMode::Room;
+    project.System = SystemSide::Exhaust;
     auto* source = project.ExhaustChain.Append(std::make_unique<VGeneric>());
     source->lwbefore.fill(50);
     source->soundgeneration.fill(50); // 53.01 dB after

@@ -30,8 +30,8 @@ TEST(Project, DefaultsWithEmptySettings)
     EXPECT_EQ(p.NoiseUnit(), QStringLiteral("dB(A)"));
     EXPECT_EQ(p.MarketCode, QStringLiteral("DK"));
     EXPECT_TRUE(p.RoomCommandVisible());
-    EXPECT_EQ(p.CalcMode, -1);
-    EXPECT_EQ(p.System, 1);
+    EXPECT_EQ(p.CalcMode, CalculationMode::None);
+    EXPECT_EQ(p.System, SystemSide::Supply);
     EXPECT_EQ(p.SystemTypeEx, 1);
     EXPECT_EQ(p.PositionIndex, -1);
     EXPECT_EQ(p.PaFactor, 1.0);

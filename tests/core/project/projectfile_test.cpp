@@ -70,10 +70,10 @@ void Fill(VProject& p)
     p.AirFlow = 333.3;
     p.ConnectionDim = 315;
     p.Height = 400;
-    p.CalcMode = 2;
+    p.CalcMode = CalculationMode::Room;
     p.SetNoiseUnit(QStringLiteral("NR"));
     p.ReqPerBand = true;
-    p.System = 2;
+    p.System = SystemSide::Exhaust;
     p.SystemTypeEx = 3;
     p.SettingsShown = true;
     p.PaFactor = 1.3;
@@ -301,7 +301,7 @@ TEST_F(ProjectFileTest, AnOldOutdoorRoomBecomesASurroundingsCalculation)
     EXPECT_TRUE(converted.contains(QStringLiteral("<version>1.9</version>")));
     EXPECT_TRUE(converted.contains(QStringLiteral("<calcmode>5</calcmode>")));
     EXPECT_TRUE(converted.contains(QStringLiteral("lwpressuresidesurrounding")));
-    EXPECT_EQ(loaded->CalcMode, 5);
+    EXPECT_EQ(loaded->CalcMode, CalculationMode::Surroundings);
     EXPECT_EQ(loaded->Surroundings->roomname, QStringLiteral("Yard"));
     EXPECT_TRUE(loaded->Room->roomname.isEmpty());
     ASSERT_EQ(loaded->OutletChain.Count(), 1);

@@ -623,7 +623,7 @@ TEST_F(RoomTest, CurrentRoomFollowsTheMode)
     };
     for (const Case c : {Case{2, project.Room.get()}, Case{5, project.Surroundings.get()}, Case{0, nullptr},
                          Case{-1, nullptr}}) {
-        project.CalcMode = c.mode;
+        project.CalcMode = static_cast<CalculationMode>(c.mode);
         EXPECT_EQ(CurrentRoom(), c.room) << c.mode;
     }
 }

@@ -108,8 +108,8 @@ protected:
     // does; the walk then only carries the levels.
     void SetUp() override
     {
-        project.CalcMode = 2;
-        project.System = 1;
+        project.CalcMode = CalculationMode::Room;
+        project.System = SystemSide::Supply;
         project.SetNoiseUnit(QStringLiteral("dB(A)"));
         project.AirFlow = 200;
         project.ConnectionDim = 250;
@@ -276,7 +276,7 @@ TEST_F(SupplyChainTest, SilencerIsJudgedByTheLevelItLeavesInTheRoom)
 
     // Judged alone, outside the room mode, the same silencer fails the room's loose requirement.
     project.TotalLwAfterReq = roomLevel + 5;
-    project.CalcMode = 0;
+    project.CalcMode = CalculationMode::SoundPower;
     EXPECT_GT(silencer->TotalLwAfter(), roomLevel + 5);
     EXPECT_FALSE(silencer->RequirementTest(true));
 }

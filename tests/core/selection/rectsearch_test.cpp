@@ -143,8 +143,8 @@ TEST_F(RectSearchTest, SizingSearchOfTheSizedFamily)
 TEST_F(RectSearchTest, AttenuationModeSizesToTheRequiredAttenuation)
 {
     Add(SizedRect());
-    project.CalcMode = 4;
-    StorePlacement(project, 12, SelectionWindow::Attenuation);
+    project.CalcMode = CalculationMode::Attenuation;
+    StorePlacement(project, PlacementCode::Supply, SelectionWindow::Attenuation);
     project.AttenuationReq = {1, 1, 1, 1, 10, 8, 6, 4};
     ASSERT_TRUE(SearchByAttenuation(project, store).Started);
     ASSERT_GT(project.Accepted.Count(), 0);
@@ -208,7 +208,7 @@ TEST_F(RectSearchTest, BendsTryEveryArrangementAtEveryLengthPair)
     EXPECT_EQ(found(), expected({{600, 400}}));
 
     // The attenuation window takes the offset bends into its set, but they give no candidate.
-    project.CalcMode = 4;
+    project.CalcMode = CalculationMode::Attenuation;
     project.MaxPressure = 1000;
     project.GenerationReq.fill(99);
     project.Cleanable = true;
@@ -218,7 +218,7 @@ TEST_F(RectSearchTest, BendsTryEveryArrangementAtEveryLengthPair)
         EXPECT_EQ(s->cleanoption, QString());
 
     // A request says whether the bends are to be cleanable; the option's first letter marks them.
-    project.CalcMode = 3;
+    project.CalcMode = CalculationMode::DraftixRequest;
     project.ReqPerBand = true;
     project.LwAfterReq.fill(99);
     project.SilencerKind = QStringLiteral("RB");
@@ -247,7 +247,7 @@ TEST_F(RectSearchTest, PlacementDecidesTheRegeneratedSoundRowsByWindow)
         return rects.front()->SoundGeneration(3);
     };
 
-    StorePlacement(project, 12, SelectionWindow::SoundPower);
+    StorePlacement(project, PlacementCode::Supply, SelectionWindow::SoundPower);
     SearchBySoundPower(project, store, {true, {}});
     const int supplyRows = firstGeneration();
 
@@ -263,9 +263,9 @@ TEST_F(RectSearchTest, PlacementDecidesTheRegeneratedSoundRowsByWindow)
         {SelectionWindow::Attenuation, 21, 5},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(StorePlacement(project, c.placement, c.window));
+        ASSERT_TRUE(StorePlacement(project, static_cast<PlacementCode>(c.placement), c.window));
         const bool attenuation = c.window == SelectionWindow::Attenuation;
-        project.CalcMode = attenuation ? 4 : 0;
+        project.CalcMode = attenuation ? CalculationMode::Attenuation : CalculationMode::SoundPower;
         const SearchReport report = attenuation ? SearchByAttenuation(project, store, {true, {}})
                                                 : SearchBySoundPower(project, store, {true, {}});
         ASSERT_TRUE(report.Started);
@@ -277,7 +277,7 @@ TEST_F(RectSearchTest, PlacementDecidesTheRegeneratedSoundRowsByWindow)
 TEST_F(RectSearchTest, RequestTooSmallForOneBaffleIsCorrectedToTheSmallestSize)
 {
     Add(SizedRect());
-    project.CalcMode = 3;
+    project.CalcMode = CalculationMode::DraftixRequest;
     project.ReqPerBand = true;
     project.SilencerKind = QStringLiteral("R");
     project.LwAfterReq.fill(99);
@@ -303,7 +303,7 @@ TEST_F(RectSearchTest, RequestTooSmallForOneBaffleIsCorrectedToTheSmallestSize)
 TEST_F(RectSearchTest, RequestAtItsOwnSizeFirst)
 {
     Add(SizedRect());
-    project.CalcMode = 3;
+    project.CalcMode = CalculationMode::DraftixRequest;
     project.ReqPerBand = true;
     project.SilencerKind = QStringLiteral("R");
     project.L1 = 1000;
@@ -326,7 +326,7 @@ TEST_F(RectSearchTest, RequestAtItsOwnSizeFirst)
         int requirement;
     } cases[] = {{1200, 200, 99}, {900, 600, 0}};
     for (const auto& c : cases) {
-        project.CalcMode = 3;
+        project.CalcMode = CalculationMode::DraftixRequest;
         project.Width = c.width;
         project.Height = c.height;
         project.LwAfterReq.fill(c.requirement);
@@ -337,7 +337,7 @@ TEST_F(RectSearchTest, RequestAtItsOwnSizeFirst)
         for (VBaseRectSilencer* s : Rects(project.Accepted))
             EXPECT_TRUE(s->RequirementTest(true));
 
-        project.CalcMode = 0;
+        project.CalcMode = CalculationMode::SoundPower;
         ASSERT_TRUE(SearchBySoundPower(project, store).Started);
         EXPECT_EQ(requested, Sizes()) << c.width << " x " << c.height;
         EXPECT_FALSE(requested.empty());

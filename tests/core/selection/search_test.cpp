@@ -216,8 +216,8 @@ TEST_F(SearchTest, OneBandAboveItsRequirementRejects)
 
 TEST_F(SearchTest, AttenuationModeJudgesEveryBandAndTheFlowNoise)
 {
-    project.CalcMode = 4;
-    StorePlacement(project, 12, SelectionWindow::Attenuation);
+    project.CalcMode = CalculationMode::Attenuation;
+    StorePlacement(project, PlacementCode::Supply, SelectionWindow::Attenuation);
     VHashProduct lowBass = Measured(20001, 315, 900, 40);
     lowBass.Attenuation[0] = 4; // one band short
     Add(lowBass);
@@ -264,17 +264,20 @@ TEST(Placement, SystemByWindow)
     };
     const Case cases[] = {{11, 2, 1}, {12, 1, 1}, {21, 2, 2}, {22, 1, 2}, {13, 0, 0}, {0, 0, 0}};
     for (const Case& c : cases) {
-        EXPECT_EQ(PlacementSystem(c.placement, SelectionWindow::SoundPower), c.soundPower) << c.placement;
-        EXPECT_EQ(PlacementSystem(c.placement, SelectionWindow::Attenuation), c.others) << c.placement;
-        EXPECT_EQ(PlacementSystem(c.placement, SelectionWindow::Request), c.others) << c.placement;
+        const auto placement = static_cast<PlacementCode>(c.placement);
+        EXPECT_EQ(CodeNumber(PlacementSystem(placement, SelectionWindow::SoundPower)), c.soundPower)
+            << c.placement;
+        EXPECT_EQ(CodeNumber(PlacementSystem(placement, SelectionWindow::Attenuation)), c.others)
+            << c.placement;
+        EXPECT_EQ(CodeNumber(PlacementSystem(placement, SelectionWindow::Request)), c.others) << c.placement;
     }
 }
 
 TEST_F(SearchTest, RequestTakesOnlyTheRequestedProductSet)
 {
-    project.CalcMode = 3;
+    project.CalcMode = CalculationMode::DraftixRequest;
     project.ReqPerBand = true;
-    StorePlacement(project, 12, SelectionWindow::Request);
+    StorePlacement(project, PlacementCode::Supply, SelectionWindow::Request);
     project.SilencerKind = QStringLiteral("C");
     project.LwAfterReq.fill(99);
     Add(Measured(20001, 315, 900, 20, 100, QStringLiteral("Safe")));
@@ -376,7 +379,9 @@ TEST_F(SearchTest, RefusedInputsLeaveTheListsAlone)
         const char* focus;
         int corrected;
     };
-    const auto placement = [](int code) { return [code](VProject& p) { p.Placement = code; }; };
+    const auto placement = [](int code) {
+        return [code](VProject& p) { p.Placement = static_cast<PlacementCode>(code); };
+    };
     const auto l1 = [](int mm) { return [mm](VProject& p) { p.L1 = mm; }; };
     const auto l2 = [](int mm) { return [mm](VProject& p) { p.L2 = mm; }; };
     const auto flow = [](double q) { return [q](VProject& p) { p.AirFlow = q; }; };
@@ -408,8 +413,10 @@ TEST_F(SearchTest, RefusedInputsLeaveTheListsAlone)
     for (const Case& c : cases) {
         // Inputs every search accepts, then the one refused.
         project.SilencerKind = QString::fromLatin1(c.kind);
-        project.CalcMode = c.window == Att ? 4 : c.window == Request ? 3 : 0;
-        project.Placement = 12;
+        project.CalcMode = c.window == Att       ? CalculationMode::Attenuation
+                           : c.window == Request ? CalculationMode::DraftixRequest
+                                                 : CalculationMode::SoundPower;
+        project.Placement = PlacementCode::Supply;
         project.ConnectionDim = 315;
         project.Width = 800;
         project.Height = 600;
@@ -441,8 +448,8 @@ TEST_F(SearchTest, RefusedInputsLeaveTheListsAlone)
     // The inputs every case started from start these searches.
     for (const char* kind : {"Circ", "Rect", "RectBend"}) {
         project.SilencerKind = QString::fromLatin1(kind);
-        project.CalcMode = 0;
-        project.Placement = 12;
+        project.CalcMode = CalculationMode::SoundPower;
+        project.Placement = PlacementCode::Supply;
         project.Width = 800;
         project.Height = 600;
         project.L1 = QString::fromLatin1(kind).contains(u"Bend") ? 500 : 1000;
@@ -483,12 +490,12 @@ TEST_F(SearchTest, RoomModesJudgeTheLevelThatReachesTheRoom)
         {0, static_cast<int>(alone), true},
     };
     for (const auto& c : cases) {
-        project.CalcMode = c.mode;
+        project.CalcMode = static_cast<CalculationMode>(c.mode);
         project.TotalLwAfterReq = c.requirement;
         ASSERT_TRUE(SearchBySoundPower(project, store).Started);
         EXPECT_EQ(project.Accepted.Count(), c.accepted ? 1 : 0) << c.mode << " " << c.requirement;
     }
-    project.CalcMode = 2;
+    project.CalcMode = CalculationMode::Room;
     project.TotalLwAfterReq = static_cast<int>(alone) - 5;
     SearchBySoundPower(project, store);
     ASSERT_EQ(project.Accepted.Count(), 1);
@@ -497,8 +504,8 @@ TEST_F(SearchTest, RoomModesJudgeTheLevelThatReachesTheRoom)
 
 TEST_F(SearchTest, ChainPositionGivesTheInputs)
 {
-    project.CalcMode = 2;
-    StorePlacement(project, 12, SelectionWindow::SoundPower);
+    project.CalcMode = CalculationMode::Room;
+    StorePlacement(project, PlacementCode::Supply, SelectionWindow::SoundPower);
     auto source = std::make_unique<Attenuator>(0);
     source->lwbefore = {60.4, 61.6, 62, 63, 64, 65, 66, 67};
     source->flow = 240;

@@ -123,9 +123,9 @@ struct SearchFixture : ::testing::Test
     // Selection by sound power at supply placement, dB(A), no pressure limit.
     void SetUp() override
     {
-        project.CalcMode = 0;
+        project.CalcMode = CalculationMode::SoundPower;
         project.SetNoiseUnit(QStringLiteral("dB(A)"));
-        StorePlacement(project, 12, SelectionWindow::SoundPower);
+        StorePlacement(project, PlacementCode::Supply, SelectionWindow::SoundPower);
         project.LwBefore = {70, 70, 70, 70, 70, 70, 70, 70};
         project.AirFlow = 150;
     }
