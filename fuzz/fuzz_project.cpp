@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     try {
         std::unique_ptr<zs::VProject> project = zs::LoadProjectFile(path);
-        zs::ProjectDocument(*project);
+        zs::ProjectFileBytes(*project);
     } catch (const zs::ProjectFileError&) {
     }
     return 0;

@@ -124,3 +124,27 @@ TEST_F(ProjectCli, BadInputFailsClearly)
         EXPECT_TRUE(r.err.contains(QLatin1String(c.expected))) << r.err.toStdString();
     }
 }
+
+TEST_F(ProjectCli, ReadingAnOldOutdoorRoomFileNeverRewritesIt)
+{
+    const QByteArray original =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<zentrasound><version>1.6</version>"
+        "<project><calcmode>2</calcmode><local><roomname>Yard</roomname>"
+        "<attenuationtypeid>6</attenuationtypeid></local></project></zentrasound>";
+    folder.write("outdoor.zs4", original);
+    const QString old = folder.path("outdoor.zs4");
+    const QString out = folder.path("recalculated.zs4");
+    for (const QStringList& args :
+         {QStringList{"project", "show", old}, QStringList{"project", "recalc", old, "-o", out}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const auto r = test::RunCli(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(folder.read("outdoor.zs4"), original);
+        EXPECT_FALSE(QFile::exists(old + QStringLiteral(".bak")));
+    }
+    // It is read as the surroundings calculation it becomes.
+    const QJsonObject shown = QJsonDocument::fromJson(test::RunCli({"project", "show", old}).out).object();
+    EXPECT_EQ(shown["project"].toObject()["calcmode"].toInt(), 5);
+    EXPECT_EQ(shown["surrounding"].toObject()["roomname"].toString(), QStringLiteral("Yard"));
+    EXPECT_EQ(LoadProjectFile(out)->CalcMode, CalculationMode::Surroundings);
+}

@@ -16,7 +16,6 @@ namespace {
 
 VProject* currentProject = nullptr;
 int loadingFileVersion = 19;
-bool projectFromFile = false;
 
 QString UserValue(const QString& name)
 {
@@ -229,16 +228,6 @@ std::int32_t WeightedTotalWhole(const WholeSpectrum& levels)
 double CurveLevel(int band, int rating)
 {
     return CurveLevel(band, rating, ProjectLevelUnit());
-}
-
-bool ProjectFromFile()
-{
-    return projectFromFile;
-}
-
-void SetProjectFromFile(bool loaded)
-{
-    projectFromFile = loaded;
 }
 
 int LoadingFileVersion()

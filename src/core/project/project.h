@@ -184,7 +184,7 @@ public:
 
     double FlowShown() const { return AirFlow / flowFactor_; }
     void SetFlowShown(double value) { AirFlow = value * flowFactor_; }
-    double MaxPressureShown() const { return MaxPressure; }
+    double MaxPressureShown() const { return MaxPressure / pressureFactor_; }
     void SetMaxPressureShown(double value) { MaxPressure = value * pressureFactor_; }
     int TotalLwAfterRequirement() const { return TotalLwAfterReq; }
 
@@ -239,11 +239,6 @@ LevelUnit ProjectLevelUnit();
 double WeightedTotalReal(const RealSpectrum& levels);
 std::int32_t WeightedTotalWhole(const WholeSpectrum& levels);
 double CurveLevel(int band, int rating);
-
-// Set once a project file has been loaded; the project data and room windows
-// then take the made-by and customer values from the project.
-bool ProjectFromFile();
-void SetProjectFromFile(bool loaded);
 
 // The version of the project file being read, times ten (19 for "1.9"); files
 // being written and objects made in memory count as the newest version.

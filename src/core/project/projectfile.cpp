@@ -13,6 +13,7 @@
 #include <QXmlStreamReader>
 
 #include <cmath>
+#include <optional>
 
 namespace zs {
 
@@ -302,7 +303,7 @@ void SaveBytes(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-QByteArray ProjectDocument(VProject& project)
+QByteArray ProjectFileBytes(VProject& project)
 {
     ScopedCurrentProject current(project);
     ScopedLoadingFileVersion newest(19);
@@ -327,7 +328,7 @@ void WriteProjectFile(VProject& project, const QString& path)
     const QString previousName = project.FileName;
     project.FileName = path;
     try {
-        SaveBytes(path, ProjectDocument(project));
+        SaveBytes(path, ProjectFileBytes(project));
     } catch (...) {
         project.FileName = previousName;
         throw;
@@ -335,19 +336,18 @@ void WriteProjectFile(VProject& project, const QString& path)
     project.Changed = false;
 }
 
-bool ConvertOldProjectFile(const QString& path)
+std::optional<QByteArray> ConvertedOldProject(const QByteArray& bytes, const QString& path)
 {
-    const QByteArray bytes = ReadBytes(path);
     // Current files need no conversion; their version is found without
     // building the whole document.
     const int quickVersion = VersionText(bytes);
     if (quickVersion >= 17)
-        return false;
+        return std::nullopt;
     const XmlDocument doc = Parse(bytes, path);
     QString versionText;
     const int version = VersionOf(doc, &versionText);
     if (version == 0 || version >= 17)
-        return false;
+        return std::nullopt;
     const XmlElement local = doc.documentElement()
                                  .firstChildElement(QStringLiteral("project"))
                                  .firstChildElement(QStringLiteral("local"));
@@ -364,7 +364,7 @@ bool ConvertOldProjectFile(const QString& path)
         type = ok ? value : 0;
     }
     if (type != 6)
-        return false;
+        return std::nullopt;
 
     // The version as the shortest decimal text, as written in the file's own
     // form, e.g. "1.6".
@@ -384,20 +384,34 @@ bool ConvertOldProjectFile(const QString& path)
     };
     for (const auto& [from, to] : replacements)
         text.replace(from, to, Qt::CaseInsensitive);
+    return text.toUtf8();
+}
 
+bool ConvertOldProjectFile(const QString& path)
+{
+    const QByteArray bytes = ReadBytes(path);
+    const std::optional<QByteArray> converted = ConvertedOldProject(bytes, path);
+    if (!converted)
+        return false;
     // Keep the user's original beside the converted file.
     const QString backup = path + QStringLiteral(".bak");
     QFile::remove(backup);
     SaveBytes(backup, bytes);
-    SaveBytes(path, text.toUtf8());
+    SaveBytes(path, *converted);
     return true;
 }
 
-std::unique_ptr<VProject> LoadProjectFile(const QString& path)
+std::unique_ptr<VProject> LoadProjectFile(const QString& path, OldFileConversion conversion)
 {
-    ConvertOldProjectFile(path);
+    if (conversion == OldFileConversion::InPlace)
+        ConvertOldProjectFile(path);
+    QByteArray bytes = ReadBytes(path);
+    if (conversion == OldFileConversion::InMemory) {
+        if (std::optional<QByteArray> converted = ConvertedOldProject(bytes, path))
+            bytes = std::move(*converted);
+    }
     ScopedDecimalSeparator point(QLatin1Char('.'));
-    const XmlDocument doc = Parse(ReadBytes(path), path);
+    const XmlDocument doc = Parse(bytes, path);
     const int version = VersionOf(doc);
     if (version == 0)
         throw ProjectFileError(QStringLiteral("%1: not a project file (it has no version)").arg(path));
@@ -435,7 +449,6 @@ std::unique_ptr<VProject> LoadProjectFile(const QString& path)
             QStringLiteral("%1: damaged project file: %2").arg(path, QString::fromUtf8(e.what())));
     }
     project->FileName = path;
-    SetProjectFromFile(true);
     return project;
 }
 

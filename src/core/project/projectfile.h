@@ -26,15 +26,24 @@ public:
 void WriteProjectFile(VProject& project, const QString& path);
 
 // The whole document text that WriteProjectFile saves.
-QByteArray ProjectDocument(VProject& project);
+QByteArray ProjectFileBytes(VProject& project);
 
-// Reads a project file into a fresh project (current while it loads). Files of
-// format versions before 1.7 whose room is an outdoor one are converted first
-// (ConvertOldProjectFile). Throws ProjectFileError when the file cannot be read,
-// is not XML or has no version; an unknown component class is reported through
-// the message sink ("Error loading object") and skipped. Sets ProjectFromFile
-// on success.
-std::unique_ptr<VProject> LoadProjectFile(const QString& path);
+// What loading does with a file of a format version before 1.7 whose room is
+// an outdoor one: such a file is read as a surroundings calculation, either
+// converted only in memory (the file stays as it is) or converted on disk
+// first, with the original kept beside it (ConvertOldProjectFile).
+enum class OldFileConversion
+{
+    InMemory,
+    InPlace
+};
+
+// Reads a project file into a fresh project (current while it loads). Throws
+// ProjectFileError when the file cannot be read, is not XML or has no
+// version; an unknown component class is reported through the message sink
+// ("Error loading object") and skipped.
+std::unique_ptr<VProject> LoadProjectFile(const QString& path,
+                                          OldFileConversion conversion = OldFileConversion::InMemory);
 
 // Converts an old outdoor-room file to a surroundings calculation in place.
 // The original is kept beside it as path + ".bak". Returns true when the file

@@ -80,6 +80,10 @@ TEST(Project, ReadsUnitsMarketAndPersonalDefaults)
     EXPECT_EQ(q.NoiseUnit(), QStringLiteral("NR"));
     q.SetMaxPressureShown(0.5);
     EXPECT_DOUBLE_EQ(q.MaxPressure, 124.5);
+    // What is shown is what was entered, in the user's unit.
+    EXPECT_DOUBLE_EQ(q.MaxPressureShown(), 0.5);
+    q.SetFlowShown(2);
+    EXPECT_DOUBLE_EQ(q.FlowShown(), 2);
 }
 
 TEST(Project, RequirementsAndTotals)

@@ -183,7 +183,7 @@ TEST_F(ProjectFileTest, SavingAndLoadingKeepsEveryValueReadBack)
     EXPECT_NE(dynamic_cast<VRectBendSilencer*>(loaded->SilencerList.At(6)), nullptr);
 
     // Written again, the document is the same, key for key.
-    EXPECT_EQ(QString::fromUtf8(ProjectDocument(*loaded)), QString::fromUtf8(ProjectDocument(project)));
+    EXPECT_EQ(QString::fromUtf8(ProjectFileBytes(*loaded)), QString::fromUtf8(ProjectFileBytes(project)));
 }
 
 TEST_F(ProjectFileTest, EitherDecimalSeparatorLoads)
@@ -295,7 +295,15 @@ TEST_F(ProjectFileTest, AnOldOutdoorRoomBecomesASurroundingsCalculation)
     WriteText(path, QString(original).replace(QStringLiteral("Local"), QStringLiteral("local")));
     const QString before = DocumentText(path);
 
-    auto loaded = LoadProjectFile(path);
+    // Read-only use converts in memory: the file stays as it was.
+    auto shown = LoadProjectFile(path, OldFileConversion::InMemory);
+    EXPECT_EQ(DocumentText(path), before);
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".bak")));
+    EXPECT_EQ(shown->CalcMode, CalculationMode::Surroundings);
+    EXPECT_EQ(shown->Surroundings->roomname, QStringLiteral("Yard"));
+    EXPECT_EQ(shown->OutletChain.Count(), 1);
+
+    auto loaded = LoadProjectFile(path, OldFileConversion::InPlace);
     EXPECT_EQ(DocumentText(path + QStringLiteral(".bak")), before);
     const QString converted = DocumentText(path);
     EXPECT_TRUE(converted.contains(QStringLiteral("<version>1.9</version>")));
@@ -310,7 +318,7 @@ TEST_F(ProjectFileTest, AnOldOutdoorRoomBecomesASurroundingsCalculation)
     EXPECT_EQ(loaded->SupplyChain.Count(), 0);
 
     // Loading the converted file again changes nothing more.
-    LoadProjectFile(path);
+    LoadProjectFile(path, OldFileConversion::InPlace);
     EXPECT_EQ(DocumentText(path), converted);
 }
 
@@ -321,7 +329,6 @@ TEST_F(ProjectFileTest, BadFilesFailClearlyAndChangeNothing)
     const QString good = folder.path("good.zs4");
     WriteProjectFile(project, good);
     const QString goodText = DocumentText(good);
-    SetProjectFromFile(false);
 
     const struct
     {
@@ -352,10 +359,6 @@ TEST_F(ProjectFileTest, BadFilesFailClearlyAndChangeNothing)
         EXPECT_EQ(DocumentText(path), c.text);
     }
     EXPECT_THROW(LoadProjectFile(folder.path("none.zs4")), ProjectFileError);
-    EXPECT_FALSE(ProjectFromFile()); // only a loaded file sets it
-    LoadProjectFile(good);
-    EXPECT_TRUE(ProjectFromFile());
-    SetProjectFromFile(false);
 
     // A save that cannot be written leaves the old file and the project's name alone.
     project.FileName = good;
