@@ -1,938 +1,55 @@
-// library check: every product of a catalogue computed at reference
-// conditions with the program's own classes. Prints the attenuation,
-// regenerated sound and pressure drop ranges of each family (class and model)
-// and flags whatever is implausible, for the maker who keeps the catalogue.
+// library check: the catalogue check of a data folder printed as a table or as JSON.
 
 #include "cli.h"
-#include "selection/silencercalc.h"
 
-#include "acoustics/levels.h"
-#include "components/dampers.h"
-#include "components/devices.h"
-#include "library/hashtable.h"
-#include "library/libraryfile.h"
-#include "library/productlayout.h"
-#include "library/productqueries.h"
 #include "library/stores.h"
-#include "project/project.h"
-#include "project/projectfile.h"
+#include "selection/cataloguecheck.h"
 
 #include <QDir>
-#include <QFile>
-#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 
-#include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdio>
-#include <vector>
 
 namespace zs::cli {
 
 namespace {
 
-// Reference conditions.
-constexpr double CircVelocityShare = 0.5; // of the flow that gives 10 m/s in the connection
-constexpr double RectFaceVelocity = 3;    // m/s
-constexpr std::array<std::pair<int, int>, 2> RectSizes{{{1200, 600}, {600, 600}}};
-constexpr std::array<int, 2> BendLegs{500, 1000};
-constexpr int SizedRectGap = 100;
-constexpr int SizingLevel = 80;       // Lw before in every band, dB
-constexpr int SizingRequirement = 60; // total Lw after, dB(A)
-constexpr double StandardInlet = 0.85;
-constexpr std::array<double, 3> HoodVelocities{2, 4, 8};
-const QString ReferenceUnit = QStringLiteral("dB(A)");
-
-// Limits.
-constexpr double AttenuationCap = 60;
-constexpr double SizedRectCap = 50;
-constexpr int LowestLevel = 0;
-constexpr int HighestLevel = 100;
-constexpr double HighestPressure = 2000; // Pa, silencers at the reference velocity
-
-const QStringList& Conditions()
+QString RangeText(const CheckRange& range, int decimals)
 {
-    static const QStringList lines{
-        QStringLiteral(
-            "circular silencers: 5 m/s in the connection (half the flow for 10 m/s); measured products "
-            "at their own size and length, sized families at every diameter of their table and every "
-            "standard length"),
-        QStringLiteral(
-            "rectangular straight and offset silencers: 1200 x 600 and 600 x 600 mm (at least the "
-            "product's smallest size), every baffle arrangement offered at that width, every standard "
-            "length, 3 m/s face velocity, supply and exhaust air, inlet coefficient 0.85"),
-        QStringLiteral(
-            "sized rectangular family: the same sizes and lengths with a fixed 100 mm gap, and with the "
-            "gap sized to 60 dB(A) after 80 dB in every band"),
-        QStringLiteral(
-            "rectangular bends: the same sizes and arrangements with legs L1 = L2 = 500 and 1000 mm"),
-        QStringLiteral(
-            "terminal devices: every curve at the lowest, middle and highest flow of its range (half, "
-            "once and twice the nominal flow without a range), on that curve's pressure"),
-        QStringLiteral(
-            "dampers: every curve at the lowest, middle and highest flow of its range, the working "
-            "point on the curve; every sound point"),
-        QStringLiteral(
-            "hoods: the lowest, middle and highest flow of the reference curve's range (2, 4 and 8 m/s "
-            "in the connection without a range)"),
-        QStringLiteral(
-            "limits: attenuation 0 to 60 dB (sized rectangular family 0 to 50 dB) and not falling as "
-            "a product gets longer; regenerated sound 0 to 100 dB; sound of devices rising with flow; "
-            "pressure drop above 0 (silencers at most 2000 Pa); every value and record field finite"),
-    };
-    return lines;
+    if (!range.any)
+        return QStringLiteral("-");
+    return QStringLiteral("%1 .. %2")
+        .arg(range.lowest, 0, 'f', decimals)
+        .arg(range.highest, 0, 'f', decimals);
 }
 
-QString Number(double value)
+QJsonValue RangeJson(const CheckRange& range)
 {
-    if (std::isnan(value))
-        return QStringLiteral("NaN");
-    if (std::isinf(value))
-        return value > 0 ? QStringLiteral("infinity") : QStringLiteral("-infinity");
-    // Two decimals at most, without trailing zeros.
-    QString text = QString::number(value, 'f', 2);
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+    if (!range.any)
+        return QJsonValue::Null;
+    return QJsonObject{{QStringLiteral("min"), range.lowest}, {QStringLiteral("max"), range.highest}};
 }
-
-QString Band(std::size_t k)
-{
-    return QStringLiteral("%1 Hz").arg(BandFrequencies[k]);
-}
-
-// What a flag reports; one flag per product and kind, counting the cases.
-enum class Problem
-{
-    UnsupportedClass,
-    NotComputed,
-    NonFiniteField,
-    NotFinite,
-    NegativeAttenuation,
-    AttenuationAboveCap,
-    LevelOutOfRange,
-    FallsWithLength,
-    PressureNotPositive,
-    PressureTooHigh,
-    LevelNotRising,
-    CurvesOutOfOrder,
-};
-
-QString ProblemName(Problem problem)
-{
-    switch (problem) {
-    case Problem::UnsupportedClass:
-        return QStringLiteral("unsupportedClass");
-    case Problem::NotComputed:
-        return QStringLiteral("notComputed");
-    case Problem::NonFiniteField:
-        return QStringLiteral("nonFiniteField");
-    case Problem::NotFinite:
-        return QStringLiteral("notFinite");
-    case Problem::NegativeAttenuation:
-        return QStringLiteral("negativeAttenuation");
-    case Problem::AttenuationAboveCap:
-        return QStringLiteral("attenuationAboveCap");
-    case Problem::LevelOutOfRange:
-        return QStringLiteral("levelOutOfRange");
-    case Problem::FallsWithLength:
-        return QStringLiteral("attenuationFallsWithLength");
-    case Problem::PressureNotPositive:
-        return QStringLiteral("pressureNotPositive");
-    case Problem::PressureTooHigh:
-        return QStringLiteral("pressureTooHigh");
-    case Problem::LevelNotRising:
-        return QStringLiteral("levelNotRising");
-    case Problem::CurvesOutOfOrder:
-        return QStringLiteral("curvesOutOfOrder");
-    }
-    return QString();
-}
-
-// Smallest and largest finite value seen.
-struct Range
-{
-    double lowest = 0;
-    double highest = 0;
-    bool any = false;
-
-    void Add(double value)
-    {
-        if (!std::isfinite(value))
-            return;
-        lowest = any ? std::min(lowest, value) : value;
-        highest = any ? std::max(highest, value) : value;
-        any = true;
-    }
-    QString Text(int decimals) const
-    {
-        if (!any)
-            return QStringLiteral("-");
-        return QStringLiteral("%1 .. %2").arg(lowest, 0, 'f', decimals).arg(highest, 0, 'f', decimals);
-    }
-    QJsonValue Json() const
-    {
-        if (!any)
-            return QJsonValue::Null;
-        return QJsonObject{{QStringLiteral("min"), lowest}, {QStringLiteral("max"), highest}};
-    }
-};
-
-struct Family
-{
-    QString library;
-    QString className;
-    QString modelName;
-    int products = 0;
-    int cases = 0;
-    int flags = 0;
-    Range attenuation;
-    Range generation;
-    Range pressure;
-    QString note;
-};
-
-struct Flag
-{
-    QString library;
-    QString key;
-    QString className;
-    QString modelName;
-    QString productName;
-    Problem problem;
-    QString detail;
-    int cases = 1;
-    std::size_t family = 0;
-
-    QString Reason() const
-    {
-        if (cases <= 1)
-            return detail;
-        return QStringLiteral("%1, and in %2 more case%3")
-            .arg(detail)
-            .arg(cases - 1)
-            .arg(cases > 2 ? "s" : "");
-    }
-};
-
-// The non-finite numbers of a record, each by its field path.
-class NonFiniteFields
-{
-public:
-    explicit NonFiniteFields(QStringList& found, const QString& prefix = QString())
-        : found_(found), prefix_(prefix)
-    {
-    }
-
-    template <class T> void field(const char* name, const T& value)
-    {
-        Visit(prefix_ + QLatin1String(name), value);
-    }
-    template <class T, class F> void list(const char* name, const std::vector<T>& items, F visit)
-    {
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            NonFiniteFields sub(found_, QStringLiteral("%1%2[%3].").arg(prefix_, QLatin1String(name)).arg(i));
-            visit(items[i], sub);
-        }
-    }
-    template <class T, class F> void object(const char* name, const T& value, F visit)
-    {
-        NonFiniteFields sub(found_, prefix_ + QLatin1String(name) + QLatin1Char('.'));
-        visit(value, sub);
-    }
-    void ductRows(const char* name, const std::array<DuctRowSet, 2>& rows) { field(name, rows); }
-    void interleaved(const char* const* names, const std::array<RealSpectrum, 4>& spectra)
-    {
-        for (std::size_t i = 0; i < spectra.size(); ++i)
-            field(names[i], spectra[i]);
-    }
-
-private:
-    void Visit(const QString& path, double value)
-    {
-        if (!std::isfinite(value))
-            found_.append(QStringLiteral("%1 is %2").arg(path, Number(value)));
-    }
-    void Visit(const QString&, std::int16_t) {}
-    void Visit(const QString&, std::int32_t) {}
-    void Visit(const QString&, const QString&) {}
-    void Visit(const QString& path, const std::vector<double>& values)
-    {
-        for (std::size_t i = 0; i < values.size(); ++i)
-            Visit(QStringLiteral("%1[%2]").arg(path).arg(i), values[i]);
-    }
-    template <class T, std::size_t N> void Visit(const QString& path, const std::array<T, N>& values)
-    {
-        for (std::size_t i = 0; i < N; ++i)
-            Visit(QStringLiteral("%1[%2]").arg(path).arg(i), values[i]);
-    }
-
-    QStringList& found_;
-    QString prefix_;
-};
-
-// Attenuation at one length, for the test that a longer product attenuates no less.
-struct LengthResult
-{
-    int length = 0;
-    RealSpectrum attenuation{};
-    const VHashProduct* product = nullptr;
-};
-
-// The families and flags of the check.
-class Checker
-{
-public:
-    // The product that the following checks are about.
-    void Start(const QString& library, const VHashProduct& product)
-    {
-        library_ = library;
-        product_ = &product;
-        family_ = FamilyOf(product);
-        ++families_[family_].products;
-        CheckRecord();
-    }
-    void CountCase() { ++families_[family_].cases; }
-    void Note(const QString& text) { families_[family_].note = text; }
-
-    void Raise(Problem problem, const QString& detail) { Raise(*product_, problem, detail); }
-
-    void Raise(const VHashProduct& product, Problem problem, const QString& detail)
-    {
-        const QString key = ProductKey(product);
-        const QString id = QStringLiteral("%1|%2|%3").arg(library_, key).arg(static_cast<int>(problem));
-        const auto found = flagIndex_.constFind(id);
-        if (found != flagIndex_.constEnd()) {
-            ++flags_[static_cast<std::size_t>(*found)].cases;
-            return;
-        }
-        flagIndex_.insert(id, static_cast<int>(flags_.size()));
-        const std::size_t family = FamilyOf(product);
-        flags_.push_back({library_, key, product.ClassName, product.ModelName, product.ProductName, problem,
-                          detail, 1, family});
-        ++families_[family].flags;
-    }
-
-    void Attenuation(const RealSpectrum& attenuation, double cap, const QString& where)
-    {
-        Family& family = families_[family_];
-        bool notFinite = false;
-        bool negative = false;
-        bool above = false;
-        for (std::size_t k = 0; k < BandCount; ++k) {
-            const double a = attenuation[k];
-            family.attenuation.Add(a);
-            if (!std::isfinite(a) && !notFinite) {
-                notFinite = true;
-                Raise(Problem::NotFinite,
-                      QStringLiteral("attenuation at %1 is %2 (%3)").arg(Band(k), Number(a), where));
-            } else if (a < 0 && !negative) {
-                negative = true;
-                Raise(Problem::NegativeAttenuation,
-                      QStringLiteral("negative attenuation %1 dB at %2 (%3)").arg(Number(a), Band(k), where));
-            } else if (a > cap && !above) {
-                above = true;
-                Raise(Problem::AttenuationAboveCap,
-                      QStringLiteral("attenuation %1 dB at %2 above the %3 dB cap (%4)")
-                          .arg(Number(a), Band(k), Number(cap), where));
-            }
-        }
-    }
-
-    void Generation(const WholeSpectrum& levels, const QString& where)
-    {
-        RealSpectrum real{};
-        std::copy(levels.begin(), levels.end(), real.begin());
-        Levels(real, QStringLiteral("regenerated sound"), where);
-    }
-
-    void Levels(const RealSpectrum& levels, const QString& what, const QString& where)
-    {
-        Family& family = families_[family_];
-        for (const double level : levels)
-            family.generation.Add(level);
-        for (std::size_t k = 0; k < BandCount; ++k) {
-            const double level = levels[k];
-            if (!std::isfinite(level)) {
-                Raise(Problem::NotFinite,
-                      QStringLiteral("%1 at %2 is %3 (%4)").arg(what, Band(k), Number(level), where));
-                return;
-            }
-            if (level < LowestLevel || level > HighestLevel) {
-                Raise(Problem::LevelOutOfRange, QStringLiteral("%1 %2 dB at %3 outside %4 to %5 dB (%6)")
-                                                    .arg(what, Number(level), Band(k))
-                                                    .arg(LowestLevel)
-                                                    .arg(HighestLevel)
-                                                    .arg(where));
-                return;
-            }
-        }
-    }
-
-    // `limited`: silencers at the reference velocity, where more than 2000 Pa is absurd.
-    void Pressure(double pressure, bool limited, const QString& where)
-    {
-        families_[family_].pressure.Add(pressure);
-        if (!std::isfinite(pressure))
-            Raise(Problem::NotFinite,
-                  QStringLiteral("pressure drop is %1 (%2)").arg(Number(pressure), where));
-        else if (!(pressure > 0))
-            Raise(Problem::PressureNotPositive,
-                  QStringLiteral("pressure drop %1 Pa is not above 0 (%2)").arg(Number(pressure), where));
-        else if (limited && pressure > HighestPressure)
-            Raise(Problem::PressureTooHigh, QStringLiteral("pressure drop %1 Pa above %2 Pa (%3)")
-                                                .arg(Number(pressure), Number(HighestPressure), where));
-    }
-
-    // Sorted by length, no band may lose attenuation from one length to the next longer one.
-    void RisingWithLength(std::vector<LengthResult> results, const QString& where)
-    {
-        std::stable_sort(results.begin(), results.end(),
-                         [](const LengthResult& a, const LengthResult& b) { return a.length < b.length; });
-        for (std::size_t i = 1; i < results.size(); ++i) {
-            const LengthResult& shorter = results[i - 1];
-            const LengthResult& longer = results[i];
-            if (longer.length == shorter.length)
-                continue;
-            for (std::size_t k = 0; k < BandCount; ++k) {
-                if (!(longer.attenuation[k] < shorter.attenuation[k] - 1e-9))
-                    continue;
-                QString text =
-                    QStringLiteral("attenuation falls with length at %1: %2 dB at %3 mm, %4 dB at %5 mm")
-                        .arg(Band(k), Number(shorter.attenuation[k]))
-                        .arg(shorter.length)
-                        .arg(Number(longer.attenuation[k]))
-                        .arg(longer.length);
-                if (shorter.product != longer.product)
-                    text += QStringLiteral(" (shorter product %1)").arg(ProductKey(*shorter.product));
-                if (!where.isEmpty())
-                    text += QStringLiteral(" (%1)").arg(where);
-                Raise(*longer.product, Problem::FallsWithLength, text);
-                break;
-            }
-        }
-    }
-
-    const std::vector<Family>& Families() const { return families_; }
-    // The flags family by family, each family's in the order they were found.
-    std::vector<Flag> Flags() const
-    {
-        std::vector<Flag> sorted = flags_;
-        std::stable_sort(sorted.begin(), sorted.end(),
-                         [](const Flag& a, const Flag& b) { return a.family < b.family; });
-        return sorted;
-    }
-    bool Passed() const { return flags_.empty(); }
-
-private:
-    std::size_t FamilyOf(const VHashProduct& product)
-    {
-        const QString id = QStringLiteral("%1|%2|%3").arg(library_, product.ClassName, product.ModelName);
-        const auto found = familyIndex_.constFind(id);
-        if (found != familyIndex_.constEnd())
-            return static_cast<std::size_t>(*found);
-        familyIndex_.insert(id, static_cast<int>(families_.size()));
-        Family family;
-        family.library = library_;
-        family.className = product.ClassName;
-        family.modelName = product.ModelName;
-        families_.push_back(family);
-        return families_.size() - 1;
-    }
-
-    void CheckRecord()
-    {
-        QStringList found;
-        NonFiniteFields visitor(found);
-        layout::VisitProductBody(*product_, visitor);
-        if (found.isEmpty())
-            return;
-        QString text = QStringLiteral("record field %1").arg(found.first());
-        if (found.size() > 1)
-            text += QStringLiteral(", and %1 more field%2")
-                        .arg(found.size() - 1)
-                        .arg(found.size() > 2 ? "s" : "");
-        Raise(Problem::NonFiniteField, text);
-    }
-
-    QString library_;
-    const VHashProduct* product_ = nullptr;
-    std::size_t family_ = 0;
-    std::vector<Family> families_;
-    std::vector<Flag> flags_;
-    QHash<QString, int> familyIndex_;
-    QHash<QString, int> flagIndex_;
-};
-
-// ---- Silencers ----
-
-void CheckCircSilencer(Checker& check, const VHashProduct& product, VProject& project,
-                       QHash<QString, int>& groups, std::vector<std::vector<LengthResult>>& grouped)
-{
-    // The silencer at connection diameter d (and `length` for the sized families), 5 m/s.
-    auto assign = [&](int d, int length) {
-        SetUpProject(project, CalculationMode::SoundPower, SystemSide::Supply, ReferenceUnit, 0,
-                     WholeSpectrum{});
-        project.ConnectionDim = d;
-        std::unique_ptr<VBaseCircSilencer> s = AssignCircSilencer(product, d, length);
-        s->flow = s->ReferenceFlow() * CircVelocityShare;
-        project.AirFlow = s->flow;
-        return s;
-    };
-    auto judge = [&](VBaseCircSilencer& s, const QString& where) {
-        const double pressure = ComputeCircSilencer(s);
-        check.CountCase();
-        check.Attenuation(s.attenuation, AttenuationCap, where);
-        check.Generation(s.soundgeneration, where);
-        check.Pressure(pressure, true, where);
-        return LengthResult{s.length1, s.attenuation, &product};
-    };
-
-    if (IsSizedFamily(product.ProductId)) {
-        std::vector<int> lengths;
-        for (const int length : product.CalcData.StandardLengths)
-            if (length > 0)
-                lengths.push_back(length);
-        if (lengths.empty()) {
-            check.Raise(Problem::NotComputed,
-                        QStringLiteral("not computed: the product has no standard lengths"));
-            return;
-        }
-        for (const int d : SizedFamilyDiameters(product.ProductId)) {
-            std::vector<LengthResult> results;
-            for (const int length : lengths)
-                results.push_back(
-                    judge(*assign(d, length), QStringLiteral("%1 mm, %2 mm long").arg(d).arg(length)));
-            check.RisingWithLength(results, QStringLiteral("%1 mm").arg(d));
-        }
-        return;
-    }
-
-    if (product.Measures.empty()) {
-        check.Raise(
-            Problem::NotComputed,
-            QStringLiteral("not computed: No measure data found on product %1").arg(product.ProductName));
-        return;
-    }
-    const auto& sizes = product.Measures.front().ConnectionSizes;
-    const int d = sizes[0] != 0 ? sizes[0] : sizes[1];
-    if (d <= 0) {
-        check.Raise(Problem::NotComputed,
-                    QStringLiteral("not computed: the product has no connection diameter"));
-        return;
-    }
-    const std::unique_ptr<VBaseCircSilencer> s = assign(d, -1);
-    const LengthResult result = judge(*s, QStringLiteral("%1 mm, %2 mm long").arg(d).arg(s->length1));
-    // A measured product is one length of its size: the family's products of
-    // the same size and casing are compared by length afterwards.
-    const auto* rectCirc = dynamic_cast<const VRectCircSilencer*>(s.get());
-    const QString group = QStringLiteral("%1|%2|%3|%4|%5|%6")
-                              .arg(product.ClassName, product.ModelName)
-                              .arg(s->InnerDIM)
-                              .arg(s->OuterDIM)
-                              .arg(rectCirc ? rectCirc->Width : 0)
-                              .arg(s->bafflethickness);
-    auto found = groups.constFind(group);
-    if (found == groups.constEnd()) {
-        found = groups.insert(group, static_cast<int>(grouped.size()));
-        grouped.emplace_back();
-    }
-    grouped[static_cast<std::size_t>(*found)].push_back(result);
-}
-
-// Every size the product offers of the reference sizes, raised to its smallest size.
-std::vector<std::pair<int, int>> RectSizesOf(const VHashProduct& product)
-{
-    std::vector<std::pair<int, int>> sizes;
-    for (const auto& [w, h] : RectSizes) {
-        const std::pair<int, int> size{std::max(w, product.CalcData.Reserved[0]),
-                                       std::max(h, product.CalcData.Reserved[1])};
-        if (std::find(sizes.begin(), sizes.end(), size) == sizes.end())
-            sizes.push_back(size);
-    }
-    return sizes;
-}
-
-// One rectangular case in supply and exhaust air; the supply case's attenuation.
-RealSpectrum RectCase(Checker& check, const VHashProduct& product, VProject& project,
-                      const RectInputs& inputs, double cap, bool sizing, const QString& where)
-{
-    RealSpectrum attenuation{};
-    const double flow = RectFaceVelocity * inputs.width * inputs.height / 1000.0;
-    WholeSpectrum levels{};
-    if (sizing)
-        levels.fill(SizingLevel);
-    for (const SystemSide system : {SystemSide::Supply, SystemSide::Exhaust}) {
-        SetUpProject(project, CalculationMode::SoundPower, system, ReferenceUnit, flow, levels);
-        project.TotalLwAfterReq = SizingRequirement;
-        project.InletCoefficient = StandardInlet;
-        project.PaFactor = 1;
-        const RectResult result = ComputeRectSilencer(product, project, inputs);
-        check.CountCase();
-        QString text = where;
-        if (sizing)
-            text += QStringLiteral(", sized gap %1 mm").arg(result.gap);
-        if (system == SystemSide::Supply) {
-            attenuation = result.silencer->attenuation;
-            check.Attenuation(attenuation, cap, text);
-            check.Pressure(result.pressure, true, text);
-        }
-        check.Generation(
-            result.silencer->soundgeneration,
-            text + (system == SystemSide::Supply ? QStringLiteral(", supply") : QStringLiteral(", exhaust")));
-    }
-    return attenuation;
-}
-
-void CheckRectSilencer(Checker& check, const VHashProduct& product, VProject& project)
-{
-    const bool bend =
-        dynamic_cast<VRectBendSilencer*>(CreateRectSilencer(product.ClassName).get()) != nullptr;
-    const bool sized =
-        IsSizedRectFamily(product.ProductId) && product.ClassName == QLatin1String("VRectSilencer");
-    std::vector<int> lengths;
-    for (const int length : product.CalcData.StandardLengths)
-        if (length > 0)
-            lengths.push_back(length);
-    if (!bend && lengths.empty()) {
-        check.Raise(Problem::NotComputed,
-                    QStringLiteral("not computed: the product has no standard lengths"));
-        return;
-    }
-    QStringList widths;
-    bool any = false;
-    for (const auto& [w, h] : RectSizesOf(product)) {
-        widths.append(QString::number(w));
-        VCodeList arrangements = ArrangementsOf(product, w);
-        if (arrangements.empty())
-            continue;
-        any = true;
-        // The sized family's values do not depend on the baffle count.
-        if (sized)
-            arrangements.resize(1);
-        for (const VCodeObj& arrangement : arrangements) {
-            const QString size = QStringLiteral("%1 x %2, %3").arg(w).arg(h).arg(arrangement.name.trimmed());
-            RectInputs inputs;
-            inputs.width = w;
-            inputs.height = h;
-            inputs.baffles = arrangement;
-            std::vector<LengthResult> results;
-            if (bend) {
-                for (const int leg : BendLegs) {
-                    inputs.length = inputs.length2 = leg;
-                    const QString where = QStringLiteral("%1, L1 = L2 = %2 mm").arg(size).arg(leg);
-                    results.push_back(
-                        {leg, RectCase(check, product, project, inputs, AttenuationCap, false, where),
-                         &product});
-                }
-                check.RisingWithLength(results, size);
-                continue;
-            }
-            for (const int length : lengths) {
-                inputs.length = length;
-                inputs.gap = sized ? SizedRectGap : -1;
-                const QString where = sized ? QStringLiteral("%1 x %2, %3 mm, gap %4 mm")
-                                                  .arg(w)
-                                                  .arg(h)
-                                                  .arg(length)
-                                                  .arg(SizedRectGap)
-                                            : QStringLiteral("%1, %2 mm").arg(size).arg(length);
-                results.push_back({length,
-                                   RectCase(check, product, project, inputs,
-                                            sized ? SizedRectCap : AttenuationCap, false, where),
-                                   &product});
-                if (sized) {
-                    inputs.gap = -1;
-                    RectCase(check, product, project, inputs, SizedRectCap, true,
-                             QStringLiteral("%1 x %2, %3 mm").arg(w).arg(h).arg(length));
-                }
-            }
-            check.RisingWithLength(results, sized ? QStringLiteral("%1 x %2").arg(w).arg(h) : size);
-        }
-    }
-    if (!any)
-        check.Raise(Problem::NotComputed,
-                    QStringLiteral("not computed: no baffle arrangement offered at a width of %1 mm")
-                        .arg(widths.join(QStringLiteral(" or "))));
-}
-
-void CheckSilencers(Checker& check, const tStringHash& store, const QString& library)
-{
-    VProject project;
-    ScopedCurrentProject current(project);
-    QHash<QString, int> groups;
-    std::vector<std::vector<LengthResult>> grouped;
-    for (const VHashProduct* product : store.Products()) {
-        check.Start(library, *product);
-        if (CreateRectSilencer(product->ClassName))
-            CheckRectSilencer(check, *product, project);
-        else if (CreateCircSilencer(product->ClassName))
-            CheckCircSilencer(check, *product, project, groups, grouped);
-        else
-            check.Raise(Problem::UnsupportedClass,
-                        QStringLiteral("class \"%1\" is not a silencer the program computes")
-                            .arg(product->ClassName));
-    }
-    // Measured products: the lengths of one size of a family.
-    for (const auto& results : grouped)
-        check.RisingWithLength(results, QString());
-}
-
-// ---- Terminal devices, dampers, hoods ----
-
-// Lowest, middle and highest flow of a curve's range; empty without a range.
-std::vector<double> CurveFlows(const TCurve& curve)
-{
-    const double q1 = curve.CurveFlow1;
-    const double q2 = curve.CurveFlow2;
-    if (!(q1 > 0 && q2 > q1 && std::isfinite(q2)))
-        return {};
-    return {q1, std::sqrt(q1 * q2), q2};
-}
-
-double EnergySum(const RealSpectrum& levels)
-{
-    double sum = 0;
-    for (const double level : levels)
-        sum += std::pow(10.0, level / 10.0);
-    return 10.0 * std::log10(sum);
-}
-
-// Sound must not fall from one flow to the next higher one, and must be
-// higher at the highest flow than at the lowest.
-void RisingWithFlow(Checker& check, const std::vector<std::pair<double, double>>& levels, const QString& what)
-{
-    auto raise = [&](const std::pair<double, double>& lower, const std::pair<double, double>& higher) {
-        check.Raise(Problem::LevelNotRising,
-                    QStringLiteral("sound does not rise with flow: %1 dB at %2 l/s, %3 dB at %4 l/s (%5)")
-                        .arg(Number(lower.second), Number(lower.first), Number(higher.second),
-                             Number(higher.first), what));
-    };
-    for (std::size_t i = 1; i < levels.size(); ++i)
-        if (!(levels[i].second >= levels[i - 1].second)) {
-            raise(levels[i - 1], levels[i]);
-            return;
-        }
-    if (levels.size() > 1 && !(levels.back().second > levels.front().second))
-        raise(levels.front(), levels.back());
-}
-
-void CheckTerminal(Checker& check, const VHashProduct& product, VProject& project)
-{
-    const std::unique_ptr<VBaseComponent> component = CreateComponent(product.ClassName, XmlElement());
-    auto* device = dynamic_cast<VBaseDiffusor*>(component.get());
-    if (!device || dynamic_cast<VGenericDiffusor*>(device)) {
-        if (product.ClassName == QLatin1String("VRectWallDiffusorCircBoxSide")) {
-            check.Note(QStringLiteral("not computed: the room window makes no device of this class"));
-            return;
-        }
-        check.Raise(Problem::UnsupportedClass,
-                    QStringLiteral("class \"%1\" is not a terminal device the program computes")
-                        .arg(product.ClassName));
-        return;
-    }
-    project.CalcMode = CalculationMode::Room;
-    project.System = product.KeyPartA == 2 ? SystemSide::Exhaust : SystemSide::Supply;
-    device->SetProduct(product);
-    check.Attenuation(device->attenuation, AttenuationCap, QStringLiteral("from the record"));
-    if (product.Curves.empty()) {
-        check.Raise(Problem::NotComputed, QStringLiteral("not computed: the product has no curves"));
-        return;
-    }
-    // The working point is bracketed by the curves in list order, so their
-    // pressures must rise along the list: most open first.
-    const auto& curves = product.Curves;
-    for (std::size_t i = 1; i < curves.size(); ++i)
-        if (curves[i].PressureCoefficient < curves[i - 1].PressureCoefficient) {
-            check.Raise(Problem::CurvesOutOfOrder,
-                        QStringLiteral("curve pressures do not rise along the list: curve %1 (k = %2) "
-                                       "follows curve %3 (k = %4)")
-                            .arg(curves[i].CurveId)
-                            .arg(curves[i].PressureCoefficient, 0, 'g', 4)
-                            .arg(curves[i - 1].CurveId)
-                            .arg(curves[i - 1].PressureCoefficient, 0, 'g', 4));
-            break;
-        }
-    for (const TCurve& curve : curves) {
-        const QString name = QStringLiteral("curve %1").arg(curve.CurveId);
-        std::vector<double> flows = CurveFlows(curve);
-        if (flows.empty() && product.NominalFlow > 0)
-            flows = {product.NominalFlow / 2, product.NominalFlow, product.NominalFlow * 2};
-        if (flows.empty()) {
-            check.Raise(Problem::NotComputed,
-                        QStringLiteral("not computed: %1 has no flow range and the product no nominal flow")
-                            .arg(name));
-            continue;
-        }
-        std::vector<std::pair<double, double>> levels;
-        for (const double q : flows) {
-            const QString where = QStringLiteral("%1 at %2 l/s").arg(name, Number(q));
-            device->flow = q;
-            device->pressure = device->DiffusorCurvePressure(&curve);
-            device->Calculate();
-            check.CountCase();
-            check.Generation(device->soundgeneration, where);
-            check.Pressure(CurvePressure(curve, q), false, where);
-            // Unrounded: the band levels (formula 1) or the total the bands follow.
-            double level = device->DiffusorTotalLevel();
-            if (device->curveformula == 1) {
-                RealSpectrum bands{};
-                for (int k = 0; k < BandCount; ++k)
-                    bands[static_cast<std::size_t>(k)] = device->DiffusorBandLevel(k);
-                level = EnergySum(bands);
-            }
-            levels.emplace_back(q, level);
-        }
-        RisingWithFlow(check, levels, name);
-    }
-}
-
-void CheckDamper(Checker& check, const VHashProduct& product, VProject& project)
-{
-    static const QStringList dampers{QStringLiteral("VCircDamper"), QStringLiteral("VCircBalancingDamper"),
-                                     QStringLiteral("VCircShutoffDamper")};
-    if (!dampers.contains(product.ClassName)) {
-        check.Raise(
-            Problem::UnsupportedClass,
-            QStringLiteral("class \"%1\" is not a damper the program computes").arg(product.ClassName));
-        return;
-    }
-    project.CalcMode = CalculationMode::Room;
-    VCircDamper damper;
-    damper.SetProduct(product);
-    check.Attenuation(damper.attenuation, AttenuationCap, QStringLiteral("from the record"));
-    for (const TSoundPoint& point : product.SoundPoints)
-        check.Levels(point.PointSpectrum, QStringLiteral("level"),
-                     QStringLiteral("sound point %1 at %2 l/s, %3 Pa")
-                         .arg(point.PointId)
-                         .arg(Number(point.PointX), Number(point.PointY)));
-    if (product.Curves.empty()) {
-        check.Raise(Problem::NotComputed, QStringLiteral("not computed: the product has no pressure curves"));
-        return;
-    }
-    if (product.SoundPoints.empty())
-        check.Raise(Problem::NotComputed,
-                    QStringLiteral("no sound points: the damper's flow noise is always 0"));
-    for (const TCurve& curve : product.Curves) {
-        const QString name = QStringLiteral("curve %1").arg(curve.CurveId);
-        const std::vector<double> flows = CurveFlows(curve);
-        if (flows.empty()) {
-            check.Raise(Problem::NotComputed,
-                        QStringLiteral("not computed: %1 has no flow range (%2 to %3 l/s)")
-                            .arg(name, Number(curve.CurveFlow1), Number(curve.CurveFlow2)));
-            continue;
-        }
-        for (const double q : flows) {
-            const QString where = QStringLiteral("%1 at %2 l/s").arg(name, Number(q));
-            damper.flow = q;
-            const double pressure = damper.CurvePressureAtFlow(curve);
-            check.CountCase();
-            check.Pressure(pressure, false, where);
-            damper.pressure = pressure;
-            damper.Calculate();
-            check.Generation(damper.soundgeneration, where);
-        }
-    }
-}
-
-void CheckHood(Checker& check, const VHashProduct& product, VProject& project)
-{
-    const std::unique_ptr<VBaseComponent> component = CreateComponent(product.ClassName, XmlElement());
-    auto* hood = dynamic_cast<VBaseHood*>(component.get());
-    if (!hood || dynamic_cast<VGenericHood*>(hood)) {
-        if (product.ClassName == QLatin1String("VCircRoofTransition")) {
-            check.Note(QStringLiteral("not computed: the program makes no hood of this class"));
-            return;
-        }
-        check.Raise(Problem::UnsupportedClass,
-                    QStringLiteral("class \"%1\" is not a hood the program computes").arg(product.ClassName));
-        return;
-    }
-    project.CalcMode = CalculationMode::Surroundings;
-    project.System = product.KeyPartA == 2 ? SystemSide::Exhaust : SystemSide::Supply;
-    hood->SetProduct(product);
-    hood->airdirection = CodeNumber(project.System);
-    const double area = hood->OutletArea();
-    if (!(area > 0)) {
-        check.Raise(Problem::NotComputed, QStringLiteral("not computed: the product has no connection size"));
-        return;
-    }
-    const TCurve* reference = hood->ReferenceCurve();
-    if (!reference)
-        check.Raise(Problem::NotComputed, QStringLiteral("no reference curve (id 1 or 20): no flow noise"));
-    std::vector<double> flows = reference ? CurveFlows(*reference) : std::vector<double>{};
-    if (flows.empty())
-        for (const double v : HoodVelocities)
-            flows.push_back(v * area * 1000);
-    std::vector<std::pair<double, double>> levels;
-    for (const double q : flows) {
-        const QString where =
-            QStringLiteral("%1 l/s, %2 m/s")
-                .arg(Number(std::round(q * 10) / 10), Number(std::round(q / area / 100) / 10));
-        hood->flow = q;
-        hood->soundgeneration.fill(0);
-        hood->Calculate();
-        hood->HoodEndReflection();
-        check.CountCase();
-        check.Attenuation(hood->attenuation, AttenuationCap, where);
-        check.Generation(hood->soundgeneration, where);
-        check.Pressure(hood->PressureDrop(), false, where);
-        RealSpectrum bands{};
-        std::copy(hood->soundgeneration.begin(), hood->soundgeneration.end(), bands.begin());
-        levels.emplace_back(q, EnergySum(bands));
-    }
-    RisingWithFlow(check, levels, QStringLiteral("%1 mm").arg(hood->connectiondim));
-}
-
-std::unique_ptr<tStringHash> ReadStore(const QString& fileName, int capacity)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw LibraryError(QStringLiteral("%1: cannot open: %2").arg(fileName, file.errorString()));
-    auto store = std::make_unique<tStringHash>(capacity);
-    for (const VHashProduct& product : ReadLibraryRecords(file.readAll(), fileName))
-        if (product.ProductId != 0)
-            store->Add(ProductKey(product), std::make_unique<VHashProduct>(product));
-    return store;
-}
-
-using DeviceCheck = void (*)(Checker&, const VHashProduct&, VProject&);
-
-void CheckDevices(Checker& check, const tStringHash& store, const QString& library, DeviceCheck checkOne)
-{
-    // Components take their units from the project when they are made.
-    VProject project;
-    ScopedCurrentProject current(project);
-    for (const VHashProduct* product : store.Products()) {
-        check.Start(library, *product);
-        checkOne(check, *product, project);
-    }
-}
-
-// ---- Output ----
 
 void Print(const QString& text)
 {
     std::fputs(text.toLocal8Bit().constData(), stdout);
 }
 
-QString FlagLine(const Flag& flag)
+QString FlagLine(const CheckFlag& flag)
 {
     return QStringLiteral("%1  %2 %3 \"%4\": %5")
         .arg(flag.key, flag.className, flag.modelName, flag.productName, flag.Reason());
 }
 
-void PrintTable(const QString& dataFolder, const QStringList& missing, const Checker& check)
+void PrintTable(const QString& dataFolder, const CheckReport& report)
 {
     Print(QStringLiteral("Catalogue check of %1\n").arg(QDir::toNativeSeparators(dataFolder)));
-    for (const QString& file : missing)
+    for (const QString& file : report.notChecked)
         Print(QStringLiteral("  %1 is not there: not checked\n").arg(file));
     Print(QStringLiteral("Reference conditions:\n"));
-    for (const QString& line : Conditions())
+    for (const QString& line : CheckConditions())
         Print(QStringLiteral("  - %1\n").arg(line));
     Print(QStringLiteral("\n"));
     auto row = [](const QStringList& cells) {
@@ -950,14 +67,15 @@ void PrintTable(const QString& dataFolder, const QStringList& missing, const Che
          QStringLiteral("regenerated dB"), QStringLiteral("pressure Pa"), QStringLiteral("flags")});
     int products = 0;
     int cases = 0;
-    for (const Family& f : check.Families()) {
+    for (const CheckFamily& f : report.families) {
         row({f.library, f.className, f.modelName, QString::number(f.products), QString::number(f.cases),
-             f.attenuation.Text(1), f.generation.Text(0), f.pressure.Text(1), QString::number(f.flags)});
+             RangeText(f.attenuation, 1), RangeText(f.generation, 0), RangeText(f.pressure, 1),
+             QString::number(f.flags)});
         products += f.products;
         cases += f.cases;
     }
     bool notes = false;
-    for (const Family& f : check.Families()) {
+    for (const CheckFamily& f : report.families) {
         if (f.note.isEmpty())
             continue;
         if (!notes)
@@ -965,9 +83,9 @@ void PrintTable(const QString& dataFolder, const QStringList& missing, const Che
         notes = true;
         Print(QStringLiteral("  %1 %2 %3: %4\n").arg(f.library, f.className, f.modelName, f.note));
     }
-    const std::vector<Flag> flags = check.Flags();
+    const std::vector<CheckFlag>& flags = report.flags;
     Print(QStringLiteral("\n%1 families, %2 products, %3 cases computed.\n")
-              .arg(check.Families().size())
+              .arg(report.families.size())
               .arg(products)
               .arg(cases));
     if (flags.empty()) {
@@ -975,48 +93,48 @@ void PrintTable(const QString& dataFolder, const QStringList& missing, const Che
         return;
     }
     Print(QStringLiteral("%1 flag%2:\n").arg(flags.size()).arg(flags.size() == 1 ? "" : "s"));
-    for (const Flag& flag : flags)
+    for (const CheckFlag& flag : flags)
         Print(QStringLiteral("  %1: %2\n").arg(flag.library, FlagLine(flag)));
 }
 
-QJsonObject JsonReport(const QString& dataFolder, const QStringList& missing, const Checker& check)
+QJsonObject JsonReport(const QString& dataFolder, const CheckReport& report)
 {
     QJsonArray families;
-    for (const Family& f : check.Families()) {
+    for (const CheckFamily& f : report.families) {
         QJsonObject o;
         o.insert(QStringLiteral("library"), f.library);
         o.insert(QStringLiteral("ClassName"), f.className);
         o.insert(QStringLiteral("ModelName"), f.modelName);
         o.insert(QStringLiteral("products"), f.products);
         o.insert(QStringLiteral("cases"), f.cases);
-        o.insert(QStringLiteral("attenuation"), f.attenuation.Json());
-        o.insert(QStringLiteral("soundgeneration"), f.generation.Json());
-        o.insert(QStringLiteral("pressure"), f.pressure.Json());
+        o.insert(QStringLiteral("attenuation"), RangeJson(f.attenuation));
+        o.insert(QStringLiteral("soundgeneration"), RangeJson(f.generation));
+        o.insert(QStringLiteral("pressure"), RangeJson(f.pressure));
         o.insert(QStringLiteral("flags"), f.flags);
         if (!f.note.isEmpty())
             o.insert(QStringLiteral("note"), f.note);
         families.append(o);
     }
     QJsonArray flags;
-    for (const Flag& flag : check.Flags()) {
+    for (const CheckFlag& flag : report.flags) {
         QJsonObject o;
         o.insert(QStringLiteral("library"), flag.library);
         o.insert(QStringLiteral("key"), flag.key);
         o.insert(QStringLiteral("ClassName"), flag.className);
         o.insert(QStringLiteral("ModelName"), flag.modelName);
         o.insert(QStringLiteral("ProductName"), flag.productName);
-        o.insert(QStringLiteral("check"), ProblemName(flag.problem));
+        o.insert(QStringLiteral("check"), CheckProblemName(flag.problem));
         o.insert(QStringLiteral("reason"), flag.Reason());
         o.insert(QStringLiteral("cases"), flag.cases);
         flags.append(o);
     }
     QJsonObject result;
     result.insert(QStringLiteral("dataFolder"), dataFolder);
-    result.insert(QStringLiteral("notChecked"), QJsonArray::fromStringList(missing));
-    result.insert(QStringLiteral("conditions"), QJsonArray::fromStringList(Conditions()));
+    result.insert(QStringLiteral("notChecked"), QJsonArray::fromStringList(report.notChecked));
+    result.insert(QStringLiteral("conditions"), QJsonArray::fromStringList(CheckConditions()));
     result.insert(QStringLiteral("families"), families);
     result.insert(QStringLiteral("flags"), flags);
-    result.insert(QStringLiteral("passed"), check.Passed());
+    result.insert(QStringLiteral("passed"), report.Passed());
     return result;
 }
 
@@ -1030,40 +148,12 @@ int RunLibraryCheck(Arguments& args)
     const bool json = args.takeFlag(QStringLiteral("--json"));
     args.expectEnd();
 
-    const QDir folder(dataFolder);
-    auto present = [&](const char* name) { return QFile::exists(folder.filePath(QLatin1String(name))); };
-    QStringList missing;
-    for (const char* name : {SilencerFileName, TerminalFileName, DamperFileName, HoodFileName})
-        if (!present(name))
-            missing.append(QLatin1String(name));
-    if (missing.size() == 4)
-        throw LibraryError(
-            QStringLiteral("%1: no catalogue library there (%2)")
-                .arg(QDir::toNativeSeparators(dataFolder), missing.join(QStringLiteral(", "))));
-
-    Checker check;
-    if (present(SilencerFileName))
-        CheckSilencers(check, LoadSilencerLibrary(dataFolder), QLatin1String(SilencerFileName));
-    struct Devices
-    {
-        const char* file;
-        int capacity;
-        DeviceCheck checkOne;
-    };
-    for (const Devices& devices : {Devices{TerminalFileName, TerminalCapacity, CheckTerminal},
-                                   Devices{DamperFileName, DamperCapacity, CheckDamper},
-                                   Devices{HoodFileName, HoodCapacity, CheckHood}}) {
-        if (!present(devices.file))
-            continue;
-        const auto store = ReadStore(folder.filePath(QLatin1String(devices.file)), devices.capacity);
-        CheckDevices(check, *store, QLatin1String(devices.file), devices.checkOne);
-    }
-
+    const CheckReport report = CheckCatalogue(dataFolder);
     if (json)
-        PrintJson(JsonReport(dataFolder, missing, check));
+        PrintJson(JsonReport(dataFolder, report));
     else
-        PrintTable(dataFolder, missing, check);
-    return check.Passed() ? Ok : Failed;
+        PrintTable(dataFolder, report);
+    return report.Passed() ? Ok : Failed;
 }
 
 } // namespace zs::cli

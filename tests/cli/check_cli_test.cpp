@@ -1,6 +1,8 @@
 #include "library/libraryfile.h"
+#include "library/stores.h"
 
 #include "clitest.h"
+#include "core/selection/checkfixture.h"
 #include "testutil.h"
 
 #include <QDir>
@@ -12,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <vector>
 
 using namespace zs;
@@ -24,65 +25,6 @@ const QString ShippedData = QStringLiteral(ZS_PROGRAM_DIR "/Data");
 QJsonObject Json(const test::CliResult& r)
 {
     return QJsonDocument::fromJson(r.out).object();
-}
-
-// A measured circular silencer of 250 mm that passes every check at 5 m/s.
-VHashProduct Measured(std::int32_t id, int length, const RealSpectrum& attenuation)
-{
-    VHashProduct p;
-    p.ProductId = id;
-    p.ClassName = QStringLiteral("VCircSilencer");
-    p.ModelName = QStringLiteral("CHK");
-    p.ProductName = QStringLiteral("CHK 250-%1").arg(length);
-    p.Attenuation = attenuation;
-    p.FlowPoint1 = 196;
-    p.FlowPoint2 = 491;
-    p.PressurePoint1 = 1.6;
-    p.PressurePoint2 = 9.3;
-    TMeasure m;
-    m.ConnectionSizes = {250, 0, 0, 0, 0, 0};
-    m.OuterSizes1 = {360, 0, 0, 0, 0, 0};
-    m.Lengths = {static_cast<double>(length), 0, 0, 0, 0, 0};
-    p.Measures = {m};
-    p.CalcData.GenerationRows[4] = {50, 50, 50, 50, 50, 50, 50, 50};
-    p.CalcData.GenerationRows[5] = {-10, -10, -10, -10, -10, -10, -10, -10};
-    return p;
-}
-
-// A straight baffle silencer with the default coefficient rows.
-VHashProduct Baffles(std::int32_t id)
-{
-    VHashProduct p;
-    p.ProductId = id;
-    p.ClassName = QStringLiteral("VRectSilencer");
-    p.ModelName = QStringLiteral("RBK");
-    p.ProductName = QStringLiteral("RBK W H L C");
-    p.CodePrefix = QStringLiteral("R");
-    p.MinBaffleThickness = 100;
-    p.MaxBaffleThickness = 300;
-    p.InletLossFactor = 0.5;
-    p.BaffleThickness = 200;
-    p.CalcData.MinGap = 50;
-    p.CalcData.MaxGap = 250;
-    p.CalcData.RectModel = {{
-        {0.15, 2.97, 23.76, 363, 4050, 3000, 2160, 1624},
-        {1.22, 0.713, 0.5, 0.215, 0, 0, 0, 0},
-        {-0.7, -0.524, -0.6, -0.76, -1, -1, -1, -1},
-        {-0.21, -0.141, -0.12, -0.76, 0, 0, 0, 0},
-        {-300, -300, -100, -300, -200, -100, -350, -350},
-        {1, 0, 0, 0, 0, 3, 2, 2},
-        {0, 0, 75, 90, 83, 66, 66, 66},
-        {0, 0, 0, 0, 0, 0, -0.1875, -0.0625},
-        {0, 0, 1000, 1000, 50, 44, 43.375, 28.125},
-        {},
-    }};
-    p.CalcData.ReferenceLength = 1200;
-    p.CalcData.StandardLengths = {500, 1000, 1500};
-    for (const std::size_t row : {0, 2})
-        p.CalcData.GenerationRows[row] = {55, 55, 55, 55, 55, 55, 55, 55};
-    for (const std::size_t row : {1, 3})
-        p.CalcData.GenerationRows[row] = {-5, -5, -6, -8, -10, -14, -18, -24};
-    return p;
 }
 
 QSet<QString> FlaggedKeys(const QJsonObject& report)
@@ -149,36 +91,27 @@ TEST(CheckCli, ShippedCatalogueIsPlausibleFamilyByFamily)
 
 TEST(CheckCli, PlantedFaultsAreFlaggedByProductAndReason)
 {
-    const RealSpectrum shortAttenuation{3, 6, 12, 20, 26, 24, 18, 12};
-    const RealSpectrum longAttenuation{4, 8, 16, 28, 36, 33, 25, 17};
+    using test::CheckedBaffleSilencer;
+    using test::CheckedCircSilencer;
 
     std::vector<VHashProduct> records;
-    records.push_back(Measured(30001, 600, shortAttenuation));
-    records.push_back(Measured(30002, 900, longAttenuation));
+    records.push_back(CheckedCircSilencer(30001, 600, test::ShortAttenuation));
+    records.push_back(CheckedCircSilencer(30002, 900, test::LongAttenuation));
     // Longer, but 1 kHz attenuates less than the 900 mm product.
-    RealSpectrum falling = longAttenuation;
+    RealSpectrum falling = test::LongAttenuation;
     falling[4] = 30;
-    records.push_back(Measured(30003, 1200, falling));
-    RealSpectrum negative = shortAttenuation;
+    records.push_back(CheckedCircSilencer(30003, 1200, falling));
+    RealSpectrum negative = test::ShortAttenuation;
     negative[0] = -2;
-    records.push_back(Measured(30004, 600, negative));
+    records.push_back(CheckedCircSilencer(30004, 600, negative));
     records.back().Measures[0].ConnectionSizes[0] = 315;
-    RealSpectrum notANumber = shortAttenuation;
-    notANumber[2] = std::numeric_limits<double>::quiet_NaN();
-    records.push_back(Measured(30005, 600, notANumber));
-    records.back().Measures[0].ConnectionSizes[0] = 400;
-    records.push_back(Measured(30006, 600, shortAttenuation));
-    records.back().ClassName = QStringLiteral("VCircSilencr");
     // Band 8 kHz aims at 200 dB at the origin of its straight line: it falls with length.
-    records.push_back(Baffles(32001));
+    records.push_back(CheckedBaffleSilencer(32001));
     records.back().CalcData.RectModel[5][7] = 200;
-    records.push_back(Baffles(32002));
+    records.push_back(CheckedBaffleSilencer(32002));
 
-    std::vector<const VHashProduct*> pointers;
-    for (const VHashProduct& p : records)
-        pointers.push_back(&p);
     test::TempFolder data;
-    data.write("Silencer.dlb", WriteLibraryRecords(pointers));
+    test::WriteCatalogue(data, SilencerFileName, records);
 
     const test::CliResult r = test::RunCli({"library", "check", "--data", data.root(), "--json"});
     ASSERT_EQ(r.exitCode, 1) << r.err.toStdString();
@@ -195,8 +128,6 @@ TEST(CheckCli, PlantedFaultsAreFlaggedByProductAndReason)
     const Expected expected[] = {
         {"30003:0:0:0:0:0", "attenuationFallsWithLength", "at 1000 Hz: 36 dB at 900 mm, 30 dB at 1200 mm"},
         {"30004:0:0:0:0:0", "negativeAttenuation", "-2 dB at 63 Hz"},
-        {"30005:0:0:0:0:0", "nonFiniteField", "Attenuation[2] is NaN"},
-        {"30006:0:0:0:0:0", "unsupportedClass", "VCircSilencr"},
         {"32001:0:0:0:0:0", "attenuationFallsWithLength", "at 8000 Hz"},
     };
     const QJsonArray flags = report.value("flags").toArray();

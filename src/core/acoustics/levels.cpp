@@ -92,6 +92,14 @@ double AddLevels(double a, double b)
     return 10.0 * std::log10(std::pow(10.0, a / 10.0) + std::pow(10.0, b / 10.0));
 }
 
+double EnergySum(std::span<const double> levels)
+{
+    double sum = 0;
+    for (const double level : levels)
+        sum += std::pow(10.0, level / 10.0);
+    return 10.0 * std::log10(sum);
+}
+
 double PowerOf(double base, double exponent)
 {
     return base > 0 ? std::pow(base, exponent) : 1.0;

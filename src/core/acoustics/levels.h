@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace zs {
 
@@ -45,6 +46,8 @@ int RoundHalfEven(double value);
 
 // Energy sum of two levels: 10 lg(10^(a/10) + 10^(b/10)).
 double AddLevels(double a, double b);
+// Energy sum of levels in their order: 10 lg Σ 10^(L/10); -infinity for no level.
+double EnergySum(std::span<const double> levels);
 // base^exponent for a positive base, otherwise 1.
 double PowerOf(double base, double exponent);
 // lg x for a positive x, otherwise 0.

@@ -9,8 +9,8 @@
 #include "xml/xmlutil.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <initializer_list>
 #include <numbers>
 
 namespace zs {
@@ -19,14 +19,6 @@ namespace {
 
 // The level of a source that is not there: it weighs nothing in any sum.
 constexpr double NoLevel = -1000.0;
-
-double EnergySum(std::initializer_list<double> levels)
-{
-    double sum = 0;
-    for (double level : levels)
-        sum += std::pow(10.0, level / 10.0);
-    return 10.0 * std::log10(sum);
-}
 
 // Reals in the fixed form with two decimals and the current decimal separator.
 QString TwoDecimals(double value)
@@ -163,7 +155,7 @@ double VLocal::RoomLevel(int band)
     otherlp[k] = otherNoise_ && ocount > 0
                      ? 10.0 * std::log10(ocount) + otherNoise_->SoundGeneration(band) + otheratt[k]
                      : NoLevel;
-    totallp[k] = EnergySum({supplylp[k], exhaustlp[k], otherlp[k]});
+    totallp[k] = EnergySum(std::array{supplylp[k], exhaustlp[k], otherlp[k]});
     return totallp[k];
 }
 

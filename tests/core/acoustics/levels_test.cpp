@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -50,6 +51,16 @@ TEST(LevelsArithmetic, EnergySumPowerAndLogarithmGuards)
     EXPECT_DOUBLE_EQ(Log10OrZero(100), 2);
     EXPECT_DOUBLE_EQ(Log10OrZero(0), 0);
     EXPECT_DOUBLE_EQ(Log10OrZero(-5), 0);
+}
+
+TEST(LevelsArithmetic, EnergySumOfLevels)
+{
+    EXPECT_DOUBLE_EQ(EnergySum(std::array{57.0}), 57);
+    EXPECT_NEAR(EnergySum(std::array{40.0, 40.0}), 43.0103, 1e-4);
+    EXPECT_NEAR(EnergySum(RealSpectrum{70, 70, 70, 70, 70, 70, 70, 70}), 79.0309, 1e-4);
+    // A source that is not there (-1000 dB) weighs nothing; no level at all gives -infinity.
+    EXPECT_DOUBLE_EQ(EnergySum(std::array{62.5, -1000.0}), 62.5);
+    EXPECT_EQ(EnergySum({}), -std::numeric_limits<double>::infinity());
 }
 
 TEST(LevelsWeightedTotal, ZeroBandsCountInWholeFormButNotInRealForm)
