@@ -183,7 +183,7 @@ void PrintTable(const VProject& project, SelectionWindow window, bool rejected)
     for (const int f : BandFrequencies)
         header << Cell(f >= 1000 ? QStringLiteral("%1k").arg(f / 1000) : QString::number(f), 4);
     std::printf("%s\n", qPrintable(header.join(QLatin1Char(' '))));
-    const auto number = [](std::optional<int> value) {
+    const auto orDash = [](std::optional<int> value) {
         return value ? QString::number(*value) : QStringLiteral("-");
     };
     for (const ResultRow& r : ResultRows(project, window, rejected)) {
@@ -192,8 +192,8 @@ void PrintTable(const VProject& project, SelectionWindow window, bool rejected)
         QStringList cells{
             Cell(QString::number(r.Index), 3),
             Cell(r.ProductName, 34, true),
-            Cell(number(r.Width), 6),
-            Cell(number(r.Height), 6),
+            Cell(orDash(r.Width), 6),
+            Cell(orDash(r.Height), 6),
             Cell(length, 9),
             Cell(r.PriceShown ? QString::number(r.RelativePrice, 'f', 1) : QStringLiteral("-"), 6),
             Cell(QString::number(RoundHalfEven(r.Pressure)), 6)};

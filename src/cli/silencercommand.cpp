@@ -162,13 +162,20 @@ void InsertResults(QJsonObject& result, VBaseSilencer& s, double pressure)
     result.insert(QStringLiteral("pressure"), pressure);
 }
 
-QJsonObject RectJson(VBaseRectSilencer& s, const SingleSilencer& computed, bool sized)
+// What every silencer is.
+QJsonObject SilencerJson(VBaseSilencer& s)
 {
     QJsonObject result;
     result.insert(QStringLiteral("classtype"), s.classtype);
     result.insert(QStringLiteral("key"), s.productkey);
     result.insert(QStringLiteral("productname"), s.ProductName());
     result.insert(QStringLiteral("acad"), s.acad);
+    return result;
+}
+
+QJsonObject RectJson(VBaseRectSilencer& s, const SingleSilencer& computed, bool sized)
+{
+    QJsonObject result = SilencerJson(s);
     result.insert(QStringLiteral("width"), s.width);
     result.insert(QStringLiteral("height"), s.height);
     result.insert(QStringLiteral("length1"), s.length1);
@@ -196,11 +203,7 @@ QJsonObject RectJson(VBaseRectSilencer& s, const SingleSilencer& computed, bool 
 
 QJsonObject CircJson(VBaseCircSilencer& s, const SingleSilencer& computed)
 {
-    QJsonObject result;
-    result.insert(QStringLiteral("classtype"), s.classtype);
-    result.insert(QStringLiteral("key"), s.productkey);
-    result.insert(QStringLiteral("productname"), s.ProductName());
-    result.insert(QStringLiteral("acad"), s.acad);
+    QJsonObject result = SilencerJson(s);
     result.insert(QStringLiteral("length1"), s.length1);
     result.insert(QStringLiteral("InnerDIM"), s.InnerDIM);
     result.insert(QStringLiteral("OuterDIM"), s.OuterDIM);
