@@ -1,8 +1,11 @@
 #pragma once
 
+#include "selection/inputrules.h"
+
 #include <QJsonObject>
 #include <QStringList>
 
+#include <optional>
 #include <stdexcept>
 
 namespace zs::cli {
@@ -26,6 +29,16 @@ struct InputError : std::runtime_error
 {
     explicit InputError(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
+
+// A refused input: wrong usage when the inputs are incomplete, bad input otherwise.
+inline void ThrowIfRefused(const std::optional<InputProblem>& problem)
+{
+    if (!problem)
+        return;
+    if (problem->Type == InputProblem::Kind::Incomplete)
+        throw UsageError(problem->Message.toStdString());
+    throw InputError(problem->Message);
+}
 
 // Arguments after the command words: options with values and the rest.
 class Arguments

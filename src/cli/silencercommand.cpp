@@ -4,22 +4,19 @@
 
 #include "cli.h"
 #include "selection/silencercalc.h"
+#include "selection/singlesilencer.h"
 
-#include "acoustics/levels.h"
 #include "acoustics/textutil.h"
 #include "components/circsilencer.h"
 #include "components/rectsilencer.h"
 #include "library/hashtable.h"
 #include "library/libraryfile.h"
-#include "library/productqueries.h"
 #include "library/stores.h"
 #include "project/project.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 
-#include <algorithm>
-#include <cmath>
 #include <stdexcept>
 
 namespace zs::cli {
@@ -56,6 +53,13 @@ int IntegerOption(Arguments& args, const QString& name, int fallback, int lowest
         throw InputError(
             QStringLiteral("%1: %2 is outside %3 to %4").arg(name).arg(value).arg(lowest).arg(highest));
     return value;
+}
+
+// An option the command may go without.
+std::optional<int> GivenInteger(Arguments& args, const QString& name, int lowest, int highest)
+{
+    const int value = IntegerOption(args, name, -1, lowest, highest);
+    return value >= 0 ? std::optional<int>(value) : std::nullopt;
 }
 
 WholeSpectrum SpectrumOption(Arguments& args, const QString& name)
@@ -106,14 +110,6 @@ const VHashProduct& FindProduct(const tStringHash& store, const QString& key)
     throw InputError(QStringLiteral("unknown product \"%1\"").arg(key));
 }
 
-QString DiameterList(std::span<const int> diameters)
-{
-    QStringList texts;
-    for (const int d : diameters)
-        texts.append(QString::number(d));
-    return texts.join(QStringLiteral(", "));
-}
-
 template <typename Spectrum> QJsonArray JsonBands(const Spectrum& bands)
 {
     QJsonArray array;
@@ -122,72 +118,32 @@ template <typename Spectrum> QJsonArray JsonBands(const Spectrum& bands)
     return array;
 }
 
-// The options of the rectangular silencers; a value of -1 (or a null text) was not given.
-struct RectOptions
+// The options of the rectangular silencers.
+void TakeRectOptions(Arguments& args, SingleSilencerInput& in)
 {
-    int width = -1;
-    int height = -1;
-    int length2 = -1;
-    QString arrangement;
-    int baffles = -1;
-    int thickness = -1;
-    double pafactor = -1;
-    bool roundInlet = false;
-    int gap = -1;
-    int requirement = -1;
-    QString reqatt;
-    WholeSpectrum reqattBands{};
-
-    bool AnyGiven() const
-    {
-        return width >= 0 || height >= 0 || length2 >= 0 || !arrangement.isNull() || baffles >= 0 ||
-               thickness >= 0 || pafactor >= 0 || roundInlet || gap >= 0 || requirement >= 0 ||
-               !reqatt.isNull();
-    }
-};
-
-RectOptions TakeRectOptions(Arguments& args)
-{
-    RectOptions o;
-    o.width = IntegerOption(args, QStringLiteral("--width"), -1, 1, 100000);
-    o.height = IntegerOption(args, QStringLiteral("--height"), -1, 1, 100000);
-    o.length2 = IntegerOption(args, QStringLiteral("--length2"), -1, 0, 100000);
-    o.arrangement = args.takeOption(QStringLiteral("--arrangement"));
-    o.baffles = IntegerOption(args, QStringLiteral("--baffles"), -1, 1, 1000);
-    o.thickness = IntegerOption(args, QStringLiteral("--thickness"), -1, 1, 10000);
+    in.Width = GivenInteger(args, QStringLiteral("--width"), 1, 100000);
+    in.Height = GivenInteger(args, QStringLiteral("--height"), 1, 100000);
+    in.Length2 = GivenInteger(args, QStringLiteral("--length2"), 0, 100000);
+    const QString arrangement = args.takeOption(QStringLiteral("--arrangement"));
+    if (!arrangement.isNull())
+        in.Arrangement = arrangement;
+    in.Baffles = GivenInteger(args, QStringLiteral("--baffles"), 1, 1000);
+    in.Thickness = GivenInteger(args, QStringLiteral("--thickness"), 1, 10000);
     const QString pafactor = args.takeOption(QStringLiteral("--pafactor"));
     if (!pafactor.isNull()) {
         Arguments one(QStringList{QStringLiteral("--pafactor"), pafactor});
-        o.pafactor = RealOption(one, QStringLiteral("--pafactor"), 1);
-        if (!(o.pafactor > 0))
+        in.PaFactor = RealOption(one, QStringLiteral("--pafactor"), 1);
+        if (!(*in.PaFactor > 0))
             throw InputError(QStringLiteral("--pafactor: \"%1\" must be above 0").arg(pafactor));
     }
-    o.roundInlet = args.takeFlag(QStringLiteral("--round-inlet"));
-    o.gap = IntegerOption(args, QStringLiteral("--gap"), -1, 1, 10000);
-    o.requirement = IntegerOption(args, QStringLiteral("--requirement"), -1, 0, 200);
-    o.reqatt = args.takeOption(QStringLiteral("--reqatt"));
-    if (!o.reqatt.isNull()) {
-        Arguments one(QStringList{QStringLiteral("--reqatt"), o.reqatt});
-        o.reqattBands = SpectrumOption(one, QStringLiteral("--reqatt"));
+    in.RoundInlet = args.takeFlag(QStringLiteral("--round-inlet"));
+    in.Gap = GivenInteger(args, QStringLiteral("--gap"), 1, 10000);
+    in.Requirement = GivenInteger(args, QStringLiteral("--requirement"), 0, 200);
+    const QString reqatt = args.takeOption(QStringLiteral("--reqatt"));
+    if (!reqatt.isNull()) {
+        Arguments one(QStringList{QStringLiteral("--reqatt"), reqatt});
+        in.RequiredAttenuation = SpectrumOption(one, QStringLiteral("--reqatt"));
     }
-    if (!o.arrangement.isNull() && (o.baffles >= 0 || o.thickness >= 0))
-        throw UsageError("give the baffles either as --arrangement CODE or as --baffles N [--thickness T]");
-    if (o.thickness >= 0 && o.baffles < 0)
-        throw UsageError("--thickness needs --baffles");
-    return o;
-}
-
-QString ClassText(const VHashProduct& product)
-{
-    return product.ClassName.isEmpty() ? QStringLiteral("product without class") : product.ClassName;
-}
-
-QString ArrangementNames(const VCodeList& list)
-{
-    QStringList names;
-    for (const VCodeObj& a : list)
-        names.append(QStringLiteral("\"%1\"").arg(a.name));
-    return names.join(QStringLiteral(", "));
 }
 
 // The results every silencer reports.
@@ -206,125 +162,32 @@ void InsertResults(QJsonObject& result, VBaseSilencer& s, double pressure)
     result.insert(QStringLiteral("pressure"), pressure);
 }
 
-struct CommonOptions
+// What every silencer is.
+QJsonObject SilencerJson(VBaseSilencer& s)
 {
-    double flow = 0;
-    int length = -1;
-    WholeSpectrum lwBefore{};
-    QString unit;
-    CalculationMode mode = CalculationMode::SoundPower;
-    SystemSide system = SystemSide::Supply;
-};
-
-int RunRectSilencer(const VHashProduct& product, const CommonOptions& common, const RectOptions& o)
-{
-    const bool bend = product.ClassName == QLatin1String("VRectBendSilencer") ||
-                      product.ClassName == QLatin1String("VRectBendOffsetSilencer");
-    const bool sized = IsSizedRectFamily(product.ProductId);
-    const QString name = ProductKey(product);
-    if (o.width < 0 || o.height < 0)
-        throw InputError(
-            QStringLiteral("product \"%1\" is a %2; give its size with --width W and --height H (mm)")
-                .arg(name, product.ClassName));
-    if (bend && (common.length < 0 || o.length2 < 0))
-        throw InputError(
-            QStringLiteral("product \"%1\" is a bend; give both legs with --length L1 and --length2 L2")
-                .arg(name));
-    if (!bend && o.length2 >= 0)
-        throw InputError(QStringLiteral("--length2 is the second leg of a bend; product \"%1\" is a %2")
-                             .arg(name, product.ClassName));
-    if (!sized && o.gap >= 0)
-        throw InputError(
-            QStringLiteral("--gap is for the sized family (products 111935 and 111936), not for product %1")
-                .arg(product.ProductId));
-    if (sized && o.gap < 0) {
-        if (common.mode == CalculationMode::Attenuation && o.reqatt.isNull())
-            throw InputError(QStringLiteral("product %1 sizes its gap to the required attenuation in mode 4: "
-                                            "give --reqatt a,b,c,d,e,f,g,h or a fixed --gap S")
-                                 .arg(product.ProductId));
-        if (common.mode != CalculationMode::Attenuation && o.requirement < 0)
-            throw InputError(QStringLiteral("product %1 sizes its gap to the total requirement: "
-                                            "give --requirement TOTAL or a fixed --gap S")
-                                 .arg(product.ProductId));
-    }
-
-    // The baffles: an arrangement the product offers, or a count and thickness of one's own.
-    const VCodeList arrangements = ArrangementsOf(product, o.width);
-    VCodeObj baffles;
-    if (!o.arrangement.isNull()) {
-        const auto it = std::find_if(arrangements.begin(), arrangements.end(),
-                                     [&](const VCodeObj& a) { return a.name == o.arrangement; });
-        if (it == arrangements.end())
-            throw InputError(
-                arrangements.empty()
-                    ? QStringLiteral("product \"%1\" offers no arrangement for width %2")
-                          .arg(name)
-                          .arg(o.width)
-                    : QStringLiteral("product \"%1\" offers no arrangement \"%2\" for width %3; it offers %4")
-                          .arg(name, o.arrangement)
-                          .arg(o.width)
-                          .arg(ArrangementNames(arrangements)));
-        baffles = *it;
-    } else if (o.baffles >= 0) {
-        baffles.count = o.baffles;
-        baffles.thickness = o.thickness >= 0 ? o.thickness : RoundHalfEven(product.BaffleThickness);
-        if (baffles.thickness <= 0)
-            throw InputError(
-                QStringLiteral("product \"%1\" has no baffle thickness; give --thickness T").arg(name));
-        const auto it = std::find_if(arrangements.begin(), arrangements.end(), [&](const VCodeObj& a) {
-            return a.count == baffles.count && a.thickness == baffles.thickness;
-        });
-        if (it != arrangements.end())
-            baffles.name = it->name;
-    } else {
-        throw InputError(QStringLiteral("give the baffles of product \"%1\" with --arrangement CODE (see "
-                                        "'zentrasound-cli arrangements') or --baffles N [--thickness T]")
-                             .arg(name));
-    }
-
-    VProject project;
-    ScopedCurrentProject current(project);
-    SetUpProject(project, common.mode, common.system, common.unit, common.flow, common.lwBefore);
-    project.Width = o.width;
-    project.Height = o.height;
-    project.InletCoefficient = o.roundInlet ? 0.25 : 0.85;
-    project.PaFactor = o.pafactor > 0 ? o.pafactor : 1.0;
-    if (o.requirement >= 0)
-        project.TotalLwAfterReq = o.requirement;
-    project.AttenuationReq = o.reqattBands;
-
-    RectInputs inputs;
-    inputs.width = o.width;
-    inputs.height = o.height;
-    inputs.length = common.length >= 0 ? common.length : LargestStandardLength(product);
-    inputs.length2 = o.length2;
-    inputs.baffles = baffles;
-    inputs.gap = o.gap;
-    const RectResult computed = ComputeRectSilencer(product, project, inputs);
-    VBaseRectSilencer& s = *computed.silencer;
-    auto* bendSilencer = dynamic_cast<VRectBendSilencer*>(&s);
-    const int gap = computed.gap;
-    const double pressure = computed.pressure;
-    s.RequirementTest(true);
-    s.BuildAcadText();
-
     QJsonObject result;
     result.insert(QStringLiteral("classtype"), s.classtype);
     result.insert(QStringLiteral("key"), s.productkey);
     result.insert(QStringLiteral("productname"), s.ProductName());
     result.insert(QStringLiteral("acad"), s.acad);
+    return result;
+}
+
+QJsonObject RectJson(VBaseRectSilencer& s, const SingleSilencer& computed, bool sized)
+{
+    QJsonObject result = SilencerJson(s);
     result.insert(QStringLiteral("width"), s.width);
     result.insert(QStringLiteral("height"), s.height);
     result.insert(QStringLiteral("length1"), s.length1);
-    if (bendSilencer)
-        result.insert(QStringLiteral("Length2"), bendSilencer->Length2);
+    if (auto* bend = dynamic_cast<VRectBendSilencer*>(&s))
+        result.insert(QStringLiteral("Length2"), bend->Length2);
     result.insert(QStringLiteral("calclength"), s.calclength);
     result.insert(QStringLiteral("code"), s.code);
     result.insert(QStringLiteral("bnum1"), s.bnum1);
     result.insert(QStringLiteral("bwid1"), s.bwid1);
     result.insert(QStringLiteral("numbaffleside"), s.numbaffleside);
     result.insert(QStringLiteral("bafflethickness"), s.BaffleThicknessOf());
-    result.insert(QStringLiteral("gap"), gap);
+    result.insert(QStringLiteral("gap"), computed.Gap);
     result.insert(QStringLiteral("baffledistance"), s.baffledistance);
     result.insert(QStringLiteral("baffletxt"), s.baffletxt);
     if (sized)
@@ -333,11 +196,19 @@ int RunRectSilencer(const VHashProduct& product, const CommonOptions& common, co
     result.insert(QStringLiteral("baffleshapechanged"), s.baffleshapechanged);
     result.insert(QStringLiteral("pafactor"), s.pafactor);
     result.insert(QStringLiteral("price"), s.Price());
-    InsertResults(result, s, pressure);
+    InsertResults(result, s, computed.Pressure);
     result.insert(QStringLiteral("gapVelocity"), s.GapVelocity());
-    result.insert(QStringLiteral("exchangeRecord"), s.WriteExchangeRecord(project.FileNameText));
-    PrintJson(result);
-    return Ok;
+    return result;
+}
+
+QJsonObject CircJson(VBaseCircSilencer& s, const SingleSilencer& computed)
+{
+    QJsonObject result = SilencerJson(s);
+    result.insert(QStringLiteral("length1"), s.length1);
+    result.insert(QStringLiteral("InnerDIM"), s.InnerDIM);
+    result.insert(QStringLiteral("OuterDIM"), s.OuterDIM);
+    InsertResults(result, s, computed.Pressure);
+    return result;
 }
 
 const VHashProduct& LoadProduct(const QString& dataFolder, const QString& key)
@@ -355,85 +226,32 @@ int RunSilencerCommand(Arguments& args)
     const QString key = args.takeOption(QStringLiteral("--product"));
     if (key.isEmpty())
         throw UsageError("silencer needs --product KEY");
-    CommonOptions common;
-    common.flow = RealOption(args, QStringLiteral("--flow"), 0);
-    const int diameterOption = IntegerOption(args, QStringLiteral("--diameter"), 0, 1, 10000);
-    common.length = IntegerOption(args, QStringLiteral("--length"), -1, 0, 100000);
-    common.lwBefore = SpectrumOption(args, QStringLiteral("--lwbefore"));
-    common.unit = args.takeOption(QStringLiteral("--unit"));
-    if (!common.unit.isNull() && !LevelUnitFromText(common.unit))
-        throw InputError(QStringLiteral("--unit takes dB(A), dB(C), NR or NC, not \"%1\"").arg(common.unit));
-    common.mode = static_cast<CalculationMode>(IntegerOption(args, QStringLiteral("--mode"), 0, 0, 6));
-    common.system = static_cast<SystemSide>(IntegerOption(args, QStringLiteral("--system"), 1, 1, 2));
-    const RectOptions rect = TakeRectOptions(args);
+    SingleSilencerInput input;
+    input.Flow = RealOption(args, QStringLiteral("--flow"), 0);
+    input.Diameter = GivenInteger(args, QStringLiteral("--diameter"), 1, 10000);
+    input.Length = GivenInteger(args, QStringLiteral("--length"), 0, 100000);
+    input.LwBefore = SpectrumOption(args, QStringLiteral("--lwbefore"));
+    input.NoiseUnit = args.takeOption(QStringLiteral("--unit"));
+    ThrowIfRefused(LevelUnitProblem(input.NoiseUnit));
+    input.Mode = static_cast<CalculationMode>(IntegerOption(args, QStringLiteral("--mode"), 0, 0, 6));
+    input.System = static_cast<SystemSide>(IntegerOption(args, QStringLiteral("--system"), 1, 1, 2));
+    TakeRectOptions(args, input);
+    ThrowIfRefused(input.Validate());
     args.expectEnd();
 
     const VHashProduct& product = LoadProduct(dataFolder, key);
-
-    if (CreateRectSilencer(product.ClassName)) {
-        if (diameterOption != 0)
-            throw InputError(QStringLiteral("--diameter is for circular silencers; product \"%1\" is a %2")
-                                 .arg(ProductKey(product), product.ClassName));
-        return RunRectSilencer(product, common, rect);
-    }
-    if (!CreateCircSilencer(product.ClassName))
-        throw InputError(QStringLiteral("product \"%1\" is a %2, not a silencer")
-                             .arg(ProductKey(product), ClassText(product)));
-    if (rect.AnyGiven())
-        throw InputError(QStringLiteral("the size, baffle, gap and requirement options are for rectangular "
-                                        "silencers; product \"%1\" is a %2")
-                             .arg(ProductKey(product), product.ClassName));
-
-    // The connection diameter the silencer is selected for.
-    const bool sized = IsSizedFamily(product.ProductId);
-    int diameter = diameterOption;
-    if (sized) {
-        if (diameter == 0)
-            throw InputError(
-                QStringLiteral("product %1 is built in several diameters; choose one with --diameter (%2)")
-                    .arg(product.ProductId)
-                    .arg(DiameterList(SizedFamilyDiameters(product.ProductId))));
-        if (!ValidSizedDiameter(product.ProductId, diameter, true))
-            throw InputError(QStringLiteral("product %1 is not built in diameter %2; it is built in %3")
-                                 .arg(product.ProductId)
-                                 .arg(diameter)
-                                 .arg(DiameterList(SizedFamilyDiameters(product.ProductId))));
-    } else {
-        if (product.Measures.empty())
-            throw InputError(QStringLiteral("No measure data found on product ") + product.ProductName);
-        const auto& sizes = product.Measures.front().ConnectionSizes;
-        if (diameter == 0)
-            diameter = sizes[0] != 0 ? sizes[0] : sizes[1];
-        else if (diameter != sizes[0] && diameter != sizes[1])
-            throw InputError(QStringLiteral("product \"%1\" has no connection of diameter %2 (it has %3)")
-                                 .arg(ProductKey(product))
-                                 .arg(diameter)
-                                 .arg(sizes[1] != 0 && sizes[1] != sizes[0]
-                                          ? QStringLiteral("%1 and %2").arg(sizes[0]).arg(sizes[1])
-                                          : QString::number(sizes[0])));
-    }
-
     VProject project;
     ScopedCurrentProject current(project);
-    SetUpProject(project, common.mode, common.system, common.unit, common.flow, common.lwBefore);
-    project.ConnectionDim = diameter;
-
-    const std::unique_ptr<VBaseCircSilencer> silencer = AssignCircSilencer(product, diameter, common.length);
-    VBaseCircSilencer& s = *silencer;
-    const double pressure = ComputeCircSilencer(s);
-    s.RequirementTest(true);
-    s.BuildAcadText();
+    SingleSilencer computed = input.Compute(product, project);
+    ThrowIfRefused(computed.Problem);
 
     QJsonObject result;
-    result.insert(QStringLiteral("classtype"), s.classtype);
-    result.insert(QStringLiteral("key"), s.productkey);
-    result.insert(QStringLiteral("productname"), s.ProductName());
-    result.insert(QStringLiteral("acad"), s.acad);
-    result.insert(QStringLiteral("length1"), s.length1);
-    result.insert(QStringLiteral("InnerDIM"), s.InnerDIM);
-    result.insert(QStringLiteral("OuterDIM"), s.OuterDIM);
-    InsertResults(result, s, pressure);
-    result.insert(QStringLiteral("exchangeRecord"), s.WriteExchangeRecord(project.FileNameText));
+    if (auto* rect = dynamic_cast<VBaseRectSilencer*>(computed.Silencer.get()))
+        result = RectJson(*rect, computed, IsSizedRectFamily(product.ProductId));
+    else
+        result = CircJson(dynamic_cast<VBaseCircSilencer&>(*computed.Silencer), computed);
+    result.insert(QStringLiteral("exchangeRecord"),
+                  computed.Silencer->WriteExchangeRecord(project.FileNameText));
     PrintJson(result);
     return Ok;
 }

@@ -2,9 +2,6 @@
 
 #include "clitest.h"
 
-#include "components/devices.h"
-#include "components/ductparts.h"
-#include "components/fan.h"
 #include "library/libraryfile.h"
 #include "project/projectfile.h"
 #include "selection/search.h"
@@ -324,17 +321,7 @@ TEST_F(SelectCliTest, ChainPositionOfARoomProject)
         VProject project;
         ScopedCurrentProject current(project);
         project.CalcMode = CalculationMode::Room;
-        auto fan = std::make_unique<VFanObject>();
-        fan->airdirection = 1;
-        fan->flow = 150;
-        fan->lwpressuresideroom = {66, 68, 70, 71, 69, 66, 62, 58};
-        project.SupplyChain.Append(std::move(fan));
-        auto duct = std::make_unique<VCircStraight>();
-        duct->d1 = duct->d2 = 315;
-        duct->SetLength(2000);
-        duct->flow = 150;
-        project.SupplyChain.Append(std::move(duct));
-        project.SupplyChain.Append(std::make_unique<VDummyLocal>());
+        AppendFanDuctAndRoom(project.SupplyChain);
         WriteProjectFile(project, file);
     }
     const QStringList args{

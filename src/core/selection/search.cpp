@@ -497,6 +497,23 @@ bool StorePlacement(VProject& project, PlacementCode placement, SelectionWindow 
     return true;
 }
 
+PlacementCode DefaultPlacement(CalculationMode mode)
+{
+    return mode == CalculationMode::Surroundings ? PlacementCode::Outtake : PlacementCode::Supply;
+}
+
+bool PlacementAllowed(CalculationMode mode, PlacementCode placement)
+{
+    switch (mode) {
+    case CalculationMode::Room:
+        return placement == PlacementCode::Supply || placement == PlacementCode::Exhaust;
+    case CalculationMode::Surroundings:
+        return placement == PlacementCode::Outtake || placement == PlacementCode::Intake;
+    default:
+        return PlacementSystem(placement, SelectionWindow::SoundPower) != SystemSide::None;
+    }
+}
+
 SearchReport SearchBySoundPower(VProject& project, const tStringHash& store, const SearchOptions& options)
 {
     return WithProject(project, [&]() -> SearchReport {

@@ -62,6 +62,11 @@ enum class SelectionWindow
 SystemSide PlacementSystem(PlacementCode placement, SelectionWindow window);
 // Stores placement and system; false, changing nothing, for an unknown code.
 bool StorePlacement(VProject& project, PlacementCode placement, SelectionWindow window);
+// The placement a window starts with: outtake in the surroundings, supply otherwise.
+PlacementCode DefaultPlacement(CalculationMode mode);
+// A room chain takes supply or exhaust, a surroundings chain outtake or
+// intake; outside the room modes any of the four codes.
+bool PlacementAllowed(CalculationMode mode, PlacementCode placement);
 
 // What a search window holds in its controls rather than in the project.
 struct SearchOptions

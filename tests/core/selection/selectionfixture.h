@@ -9,6 +9,9 @@
 #include "acoustics/languagetext.h"
 #include "acoustics/messagesink.h"
 #include "components/basesilencer.h"
+#include "components/devices.h"
+#include "components/ductparts.h"
+#include "components/fan.h"
 #include "library/hashtable.h"
 #include "library/product.h"
 #include "project/project.h"
@@ -89,6 +92,22 @@ inline VHashProduct Bend(std::int32_t id = 32101,
     p.ProductName = QStringLiteral("ZKB W H L1 L2 C");
     p.CalcData.StandardLengths = {150, 300, 500, 1000, 0, 0, 0, 0, 0, 0};
     return p;
+}
+
+// A room's supply chain: a fan of 150 l/s, 2 m of 315 mm duct and the room marker.
+inline void AppendFanDuctAndRoom(VBaseList& chain)
+{
+    auto fan = std::make_unique<VFanObject>();
+    fan->airdirection = 1;
+    fan->flow = 150;
+    fan->lwpressuresideroom = {66, 68, 70, 71, 69, 66, 62, 58};
+    chain.Append(std::move(fan));
+    auto duct = std::make_unique<VCircStraight>();
+    duct->d1 = duct->d2 = 315;
+    duct->SetLength(2000);
+    duct->flow = 150;
+    chain.Append(std::move(duct));
+    chain.Append(std::make_unique<VDummyLocal>());
 }
 
 // Language texts: "T" + number for the texts the searches report.

@@ -1,0 +1,56 @@
+#pragma once
+
+// The candidate lists of a search as the results windows list them.
+
+#include "acoustics/spectrum.h"
+#include "selection/search.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace zs {
+
+class VBaseList;
+class VProject;
+
+// One candidate: its price and its price relative to the cheapest of its list.
+struct CandidatePrice
+{
+    int Price = 0;
+    double Relative = 0;
+};
+// Every entry of the list in list order (0 for an entry that is no silencer).
+std::vector<CandidatePrice> CandidatePrices(const VBaseList& list);
+
+// One row of a results list.
+struct ResultRow
+{
+    // Position in the candidate list.
+    int Index = 0;
+    QString ProductName;
+    // Rectangular candidates only; a bend also has its second leg.
+    std::optional<int> Width;
+    std::optional<int> Height;
+    int Length1 = 0;
+    std::optional<int> Length2;
+    int Price = 0;
+    double RelativePrice = 0;
+    // Without it the price column shows "-".
+    bool PriceShown = false;
+    // Pressure drop in the project's pressure unit.
+    double Pressure = 0;
+    double TotalLwAfter = 0;
+    double TotalGeneration = 0;
+    // Lw after per band; in the attenuation window the attenuation.
+    RealSpectrum Bands{};
+};
+
+// The rejected or the accepted candidates of the project as the window lists
+// them: sorted by width, widest first (candidates without a width last); in
+// the attenuation window by relative price, largest first for accepted and
+// smallest first for rejected candidates. Equal keys keep the list order.
+std::vector<ResultRow> ResultRows(const VProject& project, SelectionWindow window, bool rejected);
+
+} // namespace zs

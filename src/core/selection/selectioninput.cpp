@@ -1,0 +1,282 @@
+#include "selection/selectioninput.h"
+
+#include "acoustics/languagetext.h"
+#include "acoustics/levels.h"
+#include "acoustics/messagesink.h"
+#include "project/project.h"
+#include "project/recalc.h"
+
+namespace zs {
+
+namespace {
+
+// Lengths that set no limit, mm.
+constexpr int RectStraightLongest = 3000;
+constexpr int BendLegLongest = 2000;
+constexpr int NoNoiseLimit = 99; // dB in every band
+
+// The first cleaning option of the request window.
+constexpr int TextFirstCleanOption = 13130;
+
+InputProblem Incomplete(const QString& field, const char* message)
+{
+    return IncompleteInput(field, QString::fromLatin1(message));
+}
+
+bool IsRectangular(SilencerKind kind)
+{
+    return kind == SilencerKind::Rect || kind == SilencerKind::RectBend;
+}
+
+bool KnownFlowUnit(const QString& unit)
+{
+    return unit == u"l/s" || unit == u"m3/h" || unit == u"m\u00B3/h" || unit == u"cfm";
+}
+
+// The button that stores a placement.
+QString PlacementButton(PlacementCode placement)
+{
+    switch (placement) {
+    case PlacementCode::Exhaust:
+        return QStringLiteral("BtnExhaust");
+    case PlacementCode::Supply:
+        return QStringLiteral("BtnSupply");
+    case PlacementCode::Intake:
+        return QStringLiteral("BtnIntake");
+    case PlacementCode::Outtake:
+        return QStringLiteral("BtnOutTake");
+    default:
+        return {};
+    }
+}
+
+CalculationMode WindowMode(SelectionWindow window)
+{
+    switch (window) {
+    case SelectionWindow::Attenuation:
+        return CalculationMode::Attenuation;
+    case SelectionWindow::Request:
+        return CalculationMode::DraftixRequest;
+    case SelectionWindow::SoundPower:
+        break;
+    }
+    return CalculationMode::SoundPower;
+}
+
+// A rating requirement stands for its curve in every band.
+void FillRatingCurve(VProject& project)
+{
+    if (project.ReqPerBand || (project.Unit() != LevelUnit::NR && project.Unit() != LevelUnit::NC))
+        return;
+    for (int k = 0; k < BandCount; ++k)
+        project.SetLwAfterReqAt(k, RoundHalfEven(CurveLevel(k, project.TotalLwAfterReq)));
+}
+
+} // namespace
+
+QString WindowKindKey(SelectionWindow window, SilencerKind kind)
+{
+    if (window != SelectionWindow::Request)
+        return SilencerKindKey(kind);
+    switch (kind) {
+    case SilencerKind::Circ:
+        return QStringLiteral("C");
+    case SilencerKind::CircBend:
+        return QStringLiteral("CB");
+    case SilencerKind::Rect:
+        return QStringLiteral("R");
+    case SilencerKind::RectBend:
+        return QStringLiteral("RB");
+    }
+    return {};
+}
+
+std::unique_ptr<VProject> NewSelectionProject(SelectionWindow window)
+{
+    auto project = std::make_unique<VProject>();
+    project->SetNoiseUnit(QStringLiteral("dB(A)"));
+    project->CalcMode = WindowMode(window);
+    return project;
+}
+
+std::optional<InputProblem> SelectionInput::Validate() const
+{
+    const bool rectangular = IsRectangular(Kind);
+    const bool request = Window == SelectionWindow::Request;
+    const QString l1Field = request ? QStringLiteral("EditL1") : QStringLiteral("CmbL1");
+    const QString l2Field = request ? QStringLiteral("EditL2") : QStringLiteral("CmbL2");
+    const QString widthField = QStringLiteral("EditRectWidth");
+    const QString heightField = QStringLiteral("EditHeight");
+    const QString diameterField = QStringLiteral("cmbconn");
+
+    // The requirement.
+    if (LwAfterTotal && LwAfterBands)
+        return Incomplete(QStringLiteral("LwAfterSum"),
+                          "give the requirement either as --lwafter TOTAL or as --lwafter-bands a,...,h");
+    if (request && LwAfterBands && RequiredAttenuation)
+        return Incomplete(QStringLiteral("LwA63"),
+                          "give the requirement either as --lwafter-bands a,...,h or as --reqatt a,...,h");
+    // In a room the requirement comes from the room.
+    if (Window == SelectionWindow::SoundPower && !ChainPosition && !LwAfterTotal && !LwAfterBands)
+        return Incomplete(QStringLiteral("LwAfterSum"),
+                          "select lw needs the requirement: --lwafter TOTAL or --lwafter-bands a,...,h");
+
+    // What the kind takes.
+    if (!rectangular && (Width || Height))
+        return Incomplete(
+            Width ? widthField : heightField,
+            "--width and --height are for the rectangular kinds; circular kinds take --diameter");
+    if (rectangular && Diameter)
+        return Incomplete(
+            diameterField,
+            "--diameter is for the circular kinds; rectangular kinds take --width and --height");
+    if (!rectangular && !Diameter)
+        return Incomplete(diameterField, "the circular kinds need the connection diameter: --diameter D");
+    if (request && rectangular && (!Width || !Height))
+        return Incomplete(Width ? heightField : widthField,
+                          "a rectangular request needs the duct size: --width W --height H");
+    if (Kind == SilencerKind::CircBend && Length)
+        return Incomplete(l1Field, "circular bends have no length to choose; leave out --length");
+    if (Kind != SilencerKind::RectBend && Length2)
+        return Incomplete(l2Field, "--length2 is the second leg of a rectangular bend");
+    if (ExactLength && !Length)
+        return Incomplete(QStringLiteral("Chklength"), "--exact-length needs --length");
+    if (!rectangular && (PaFactor || RoundInlet))
+        return Incomplete(PaFactor ? QStringLiteral("CmbPaFactor") : QStringLiteral("ChkRoundinlet"),
+                          "--pafactor and --round-inlet are for the rectangular kinds");
+
+    // Values.
+    if (PaFactor && !(*PaFactor > 0))
+        return RefusedInput(QStringLiteral("CmbPaFactor"), QStringLiteral("--pafactor must be above 0"));
+    if (!FlowUnit.isNull() && !KnownFlowUnit(FlowUnit))
+        return RefusedInput(QString(),
+                            QStringLiteral("--flow-unit takes l/s, m3/h or cfm, not \"%1\"").arg(FlowUnit));
+    return LevelUnitProblem(NoiseUnit);
+}
+
+std::optional<InputProblem> SelectionInput::Apply(VProject& project) const
+{
+    ScopedCurrentProject current(project);
+    const bool room = IsRoomMode(project.CalcMode);
+    if (ChainPosition && !room)
+        return RefusedInput(
+            QString(), QStringLiteral("%1 is not a room project (calculation mode %2); --project takes the "
+                                      "project of a room or of the surroundings")
+                           .arg(project.FileName)
+                           .arg(CodeNumber(project.CalcMode)));
+    const PlacementCode placement = Placement.value_or(DefaultPlacement(project.CalcMode));
+    const int position = ChainPosition.value_or(project.PositionIndex);
+    if (room) {
+        if (!PlacementAllowed(project.CalcMode, placement))
+            return RefusedInput(
+                PlacementButton(placement),
+                project.CalcMode == CalculationMode::Room
+                    ? QStringLiteral("a room chain takes --placement supply or exhaust")
+                    : QStringLiteral("a surroundings chain takes --placement outtake or intake"));
+        const VBaseList* chain = project.ChainOf(project.CalcMode, PlacementSystem(placement, Window));
+        const int count = chain ? chain->Count() : 0;
+        if (position >= count)
+            return RefusedInput(
+                QString(),
+                QStringLiteral("--position %1 is not in the chain (%2 components)").arg(position).arg(count));
+    }
+
+    if (!FlowUnit.isNull())
+        project.SetFlowUnit(FlowUnit);
+    if (!PressureUnit.isNull())
+        project.SetPressureUnit(PressureUnit);
+    if (!NoiseUnit.isNull())
+        project.SetNoiseUnit(NoiseUnit);
+    project.SilencerKind = WindowKindKey(Window, Kind);
+    StorePlacement(project, placement, Window);
+
+    if (room) {
+        RecalculateProject(project);
+        project.PositionIndex = position;
+        project.ReqPerBand = false;
+        TakeChainPositionInputs(project);
+    }
+
+    // Sound power, requirement and flow.
+    if (LwBefore)
+        project.LwBefore = *LwBefore;
+    project.SumLwBefore = project.WeightedLwBefore();
+    if (Flow)
+        project.SetFlowShown(*Flow);
+    if (MaxPressure)
+        project.SetMaxPressureShown(*MaxPressure);
+    switch (Window) {
+    case SelectionWindow::SoundPower:
+        if (LwAfterBands) {
+            project.ReqPerBand = true;
+            project.LwAfterReq = *LwAfterBands;
+            project.SumLwAfterReq = project.WeightedLwAfterReq();
+            project.TotalLwAfterReq = static_cast<int>(project.SumLwAfterReq);
+        } else if (LwAfterTotal) {
+            project.ReqPerBand = false;
+            project.TotalLwAfterReq = *LwAfterTotal;
+        }
+        FillRatingCurve(project);
+        break;
+    case SelectionWindow::Attenuation: {
+        WholeSpectrum noLimit;
+        noLimit.fill(NoNoiseLimit);
+        project.AttenuationReq = RequiredAttenuation.value_or(WholeSpectrum{});
+        project.GenerationReq = MaxNoise.value_or(noLimit);
+        break;
+    }
+    case SelectionWindow::Request:
+        project.ReqPerBand = true;
+        project.RequestedSet = RequestedSet;
+        project.Cleanable = Cleanable;
+        if (LwAfterBands) {
+            project.LwAfterReq = *LwAfterBands;
+        } else {
+            project.AttenuationReq = RequiredAttenuation.value_or(WholeSpectrum{});
+            project.DeriveLwAfter();
+        }
+        break;
+    }
+
+    // Size and lengths.
+    if (IsRectangular(Kind)) {
+        const bool bend = Kind == SilencerKind::RectBend;
+        project.Width = Width.value_or(project.RectWidth);
+        project.Height = Height.value_or(project.RectHeight);
+        project.PaFactor = PaFactor.value_or(1.0);
+        project.InletCoefficient = InletCoefficient(RoundInlet);
+        project.L1 = Length.value_or(bend ? BendLegLongest : RectStraightLongest);
+        project.L2 = bend ? Length2.value_or(BendLegLongest) : 0;
+    } else {
+        project.ConnectionDim = Diameter.value_or(0);
+        project.PaFactor = 1.0;
+        project.L1 = Length.value_or(0);
+        project.L2 = 0;
+    }
+    return std::nullopt;
+}
+
+SearchReport SelectionInput::Search(VProject& project, const tStringHash& store) const
+{
+    if (Window == SelectionWindow::Request) {
+        const DiameterChoice choice = ChooseRequestDiameter(store, Kind, project.ConnectionDim);
+        if (choice.Substituted) {
+            ReportMessage(choice.Message);
+            project.ConnectionDim = choice.Diameter;
+        }
+    }
+    SearchOptions options;
+    options.ExactLength = ExactLength;
+    options.CleanOption = CleanOption.isEmpty() ? LanguageText(TextFirstCleanOption) : CleanOption;
+    switch (Window) {
+    case SelectionWindow::SoundPower:
+        return SearchBySoundPower(project, store, options);
+    case SelectionWindow::Attenuation:
+        return SearchByAttenuation(project, store, options);
+    case SelectionWindow::Request:
+        return SearchForRequest(project, store, options);
+    }
+    return {};
+}
+
+} // namespace zs

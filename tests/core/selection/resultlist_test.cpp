@@ -1,0 +1,120 @@
+// The rows of the results windows: which list, the values and the order.
+
+#include "selection/resultlist.h"
+
+#include "components/circsilencer.h"
+#include "components/rectsilencer.h"
+
+#include "selectionfixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace zs;
+using namespace zs::test;
+
+namespace {
+
+class ResultListTest : public SearchFixture
+{
+protected:
+    // Two circular candidates at 200 and 100, two straight rectangular ones
+    // 600 and 900 mm wide and a bend 600 mm wide (the rectangular ones cost 1
+    // without a product record).
+    static void Fill(VBaseList& list)
+    {
+        list.Append(Circular(QStringLiteral("A"), 200));
+        list.Append(Rectangular(std::make_unique<VRectSilencer>(), 600, 300));
+        list.Append(Circular(QStringLiteral("B"), 100));
+        list.Append(Rectangular(std::make_unique<VRectSilencer>(), 900, 600));
+        auto bend = std::make_unique<VRectBendSilencer>();
+        bend->Length2 = 300;
+        list.Append(Rectangular(std::move(bend), 600, 500));
+    }
+
+    static std::unique_ptr<VBaseComponent> Circular(const QString& name, int price)
+    {
+        auto s = std::make_unique<VCircSilencer>();
+        s->productname = name;
+        s->SetPrice(price);
+        s->lwbefore.fill(70);
+        s->attenuation.fill(20);
+        s->pressure = 498;
+        return s;
+    }
+
+    static std::unique_ptr<VBaseComponent> Rectangular(std::unique_ptr<VBaseRectSilencer> s, int width,
+                                                       int height)
+    {
+        s->width = width;
+        s->height = height;
+        s->length1 = 500;
+        return s;
+    }
+
+    static std::vector<int> Indexes(const std::vector<ResultRow>& rows)
+    {
+        std::vector<int> indexes;
+        for (const ResultRow& r : rows)
+            indexes.push_back(r.Index);
+        return indexes;
+    }
+};
+
+TEST_F(ResultListTest, WidestFirstThenTheListOrder)
+{
+    Fill(project.Accepted);
+    Fill(project.Rejected);
+    project.Rejected.Append(Circular(QStringLiteral("C"), 0));
+    for (const SelectionWindow window : {SelectionWindow::SoundPower, SelectionWindow::Request}) {
+        EXPECT_EQ(Indexes(ResultRows(project, window, false)), (std::vector<int>{3, 1, 4, 0, 2}));
+        EXPECT_EQ(Indexes(ResultRows(project, window, true)), (std::vector<int>{3, 1, 4, 0, 2, 5}));
+    }
+}
+
+TEST_F(ResultListTest, AttenuationWindowByRelativePrice)
+{
+    Fill(project.Accepted);
+    Fill(project.Rejected);
+    const SelectionWindow window = SelectionWindow::Attenuation;
+    EXPECT_EQ(Indexes(ResultRows(project, window, false)), (std::vector<int>{0, 2, 1, 3, 4}));
+    EXPECT_EQ(Indexes(ResultRows(project, window, true)), (std::vector<int>{1, 3, 4, 2, 0}));
+    const std::vector<ResultRow> rows = ResultRows(project, window, false);
+    EXPECT_DOUBLE_EQ(rows[0].RelativePrice, 200);
+    EXPECT_DOUBLE_EQ(rows[1].RelativePrice, 100);
+    EXPECT_DOUBLE_EQ(rows[2].RelativePrice, 1);
+}
+
+TEST_F(ResultListTest, RowValues)
+{
+    project.SetPressureUnit(QStringLiteral("In WG"));
+    Fill(project.Accepted);
+    project.Accepted.Append(Circular(QStringLiteral("Free"), 0));
+
+    const std::vector<ResultRow> rows = ResultRows(project, SelectionWindow::SoundPower, false);
+    ASSERT_EQ(rows.size(), 6u);
+    const ResultRow& bend = rows[2];
+    EXPECT_EQ(bend.Index, 4);
+    EXPECT_EQ(bend.Width, 600);
+    EXPECT_EQ(bend.Height, 500);
+    EXPECT_EQ(bend.Length1, 500);
+    EXPECT_EQ(bend.Length2, 300);
+    EXPECT_TRUE(bend.PriceShown);
+    const ResultRow& circular = rows[3];
+    EXPECT_EQ(circular.ProductName, QStringLiteral("A"));
+    EXPECT_FALSE(circular.Width);
+    EXPECT_FALSE(circular.Length2);
+    EXPECT_EQ(circular.Price, 200);
+    EXPECT_DOUBLE_EQ(circular.Pressure, 2); // 498 Pa
+    for (const double level : circular.Bands)
+        EXPECT_NEAR(level, 50, 1e-6);
+    EXPECT_FALSE(rows[5].PriceShown); // no price
+
+    // The attenuation window shows the attenuation per band.
+    for (const ResultRow& r : ResultRows(project, SelectionWindow::Attenuation, false))
+        if (r.ProductName == QLatin1String("A")) {
+            for (const double level : r.Bands)
+                EXPECT_DOUBLE_EQ(level, 20);
+        }
+}
+
+} // namespace
