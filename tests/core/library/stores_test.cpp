@@ -112,6 +112,7 @@ TEST_F(StoresTest, AnExistingFanFileIsLoaded)
     EXPECT_EQ(RecordsIn(FanFileName), 2);
 }
 
+// The store fixture for a table of cases.
 template <typename Case> class StoresParamTest : public StoresTest, public ::testing::WithParamInterface<Case>
 {
 };
