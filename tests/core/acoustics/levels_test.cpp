@@ -5,38 +5,48 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <tuple>
 
 namespace zs {
 namespace {
 
-TEST(LevelsRounding, HalvesGoToTheEvenNeighbour)
+// Names a parameterised case after its name field.
+constexpr auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+
+struct RoundingCase
 {
-    struct Case
-    {
-        double value;
-        int expected;
-    };
-    const Case cases[] = {
-        {43.5, 44},
-        {44.5, 44},
-        {0.5, 0},
-        {1.5, 2},
-        {-0.5, 0},
-        {-1.5, -2},
-        {-2.5, -2},
-        {2.49, 2},
-        {2.51, 3},
-        {-2.51, -3},
-        {7.0, 7},
-        {-7.0, -7},
-        {1e20, std::numeric_limits<int>::max()},
-        {-1e20, std::numeric_limits<int>::min()},
-        {std::nan(""), 0},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(RoundHalfEven(c.value), c.expected) << c.value;
-    }
+    const char* name;
+    double value;
+    int expected;
+};
+
+using LevelsRounding = ::testing::TestWithParam<RoundingCase>;
+
+TEST_P(LevelsRounding, HalvesGoToTheEvenNeighbour)
+{
+    const RoundingCase& c = GetParam();
+    EXPECT_EQ(RoundHalfEven(c.value), c.expected) << c.value;
 }
+
+const RoundingCase RoundingCases[] = {
+    {"43_5", 43.5, 44},
+    {"44_5", 44.5, 44},
+    {"0_5", 0.5, 0},
+    {"1_5", 1.5, 2},
+    {"Minus0_5", -0.5, 0},
+    {"Minus1_5", -1.5, -2},
+    {"Minus2_5", -2.5, -2},
+    {"2_49", 2.49, 2},
+    {"2_51", 2.51, 3},
+    {"Minus2_51", -2.51, -3},
+    {"7", 7.0, 7},
+    {"Minus7", -7.0, -7},
+    {"HugeClampsToMax", 1e20, std::numeric_limits<int>::max()},
+    {"HugeNegativeClampsToMin", -1e20, std::numeric_limits<int>::min()},
+    {"NanGivesZero", std::nan(""), 0},
+};
+INSTANTIATE_TEST_SUITE_P(, LevelsRounding, ::testing::ValuesIn(RoundingCases), CaseName);
 
 TEST(LevelsArithmetic, EnergySumPowerAndLogarithmGuards)
 {
@@ -110,7 +120,7 @@ TEST(LevelsWeightedTotal, RatingIsTheHighestBandAndNeverNegative)
     EXPECT_NEAR(WeightedTotalReal(RealSpectrum{0, 0, 0, 0, 40, 0, 0, 0}, LevelUnit::NC), 38.7360, 1e-4);
 }
 
-TEST(LevelsCurve, CurveLevelsAndTheirRatings)
+TEST(LevelsCurve, CurveLevelsByBandAndRating)
 {
     EXPECT_DOUBLE_EQ(CurveLevel(4, 35, LevelUnit::NR), 35);
     EXPECT_DOUBLE_EQ(CurveLevel(4, 35, LevelUnit::NC), 36.335);
@@ -121,30 +131,60 @@ TEST(LevelsCurve, CurveLevelsAndTheirRatings)
     EXPECT_DOUBLE_EQ(CurveLevel(7, 10, LevelUnit::NC), -4.296 + 1.027 * 10);
     EXPECT_DOUBLE_EQ(CurveLevel(-1, 35, LevelUnit::NR), 0);
     EXPECT_DOUBLE_EQ(CurveLevel(8, 35, LevelUnit::NC), 0);
-
-    // A spectrum lying on a rating curve has that rating.
-    for (LevelUnit unit : {LevelUnit::NR, LevelUnit::NC}) {
-        for (int rating : {5, 35, 70}) {
-            RealSpectrum onCurve{};
-            for (int k = 0; k < BandCount; ++k) {
-                onCurve[k] = CurveLevel(k, rating, unit);
-            }
-            EXPECT_NEAR(WeightedTotalReal(onCurve, unit), rating, 1e-9) << LevelUnitText(unit).toStdString();
-        }
-    }
 }
 
-TEST(LevelsUnitText, RoundTripAndUnknownTexts)
+using LevelsCurveRating = ::testing::TestWithParam<std::tuple<LevelUnit, int>>;
+
+TEST_P(LevelsCurveRating, ASpectrumOnTheCurveHasThatRating)
+{
+    const auto [unit, rating] = GetParam();
+    RealSpectrum onCurve{};
+    for (int k = 0; k < BandCount; ++k) {
+        onCurve[k] = CurveLevel(k, rating, unit);
+    }
+    EXPECT_NEAR(WeightedTotalReal(onCurve, unit), rating, 1e-9) << LevelUnitText(unit).toStdString();
+}
+
+// Names a case after its unit and rating, e.g. NR_35.
+std::string CurveRatingName(const ::testing::TestParamInfo<std::tuple<LevelUnit, int>>& info)
+{
+    const auto [unit, rating] = info.param;
+    return LevelUnitText(unit).toStdString() + "_" + std::to_string(rating);
+}
+
+INSTANTIATE_TEST_SUITE_P(, LevelsCurveRating,
+                         ::testing::Combine(::testing::Values(LevelUnit::NR, LevelUnit::NC),
+                                            ::testing::Values(5, 35, 70)),
+                         CurveRatingName);
+
+TEST(LevelsUnitText, RoundTripAndExactTexts)
 {
     for (LevelUnit unit : {LevelUnit::dBA, LevelUnit::dBC, LevelUnit::NR, LevelUnit::NC}) {
         EXPECT_EQ(LevelUnitFromText(LevelUnitText(unit)), unit);
     }
     EXPECT_EQ(LevelUnitText(LevelUnit::dBA), QStringLiteral("dB(A)"));
     EXPECT_EQ(LevelUnitText(LevelUnit::dBC), QStringLiteral("dB(C)"));
-    for (const char* text : {"dBA", "db(a)", "nr", "", "NR "}) {
-        EXPECT_FALSE(LevelUnitFromText(QString::fromLatin1(text)).has_value()) << text;
-    }
 }
+
+struct UnknownUnitCase
+{
+    const char* name;
+    const char* text;
+};
+
+using LevelsUnknownUnitText = ::testing::TestWithParam<UnknownUnitCase>;
+
+TEST_P(LevelsUnknownUnitText, HasNoUnit)
+{
+    const char* text = GetParam().text;
+    EXPECT_FALSE(LevelUnitFromText(QString::fromLatin1(text)).has_value()) << text;
+}
+
+const UnknownUnitCase UnknownUnitCases[] = {
+    {"WithoutParentheses", "dBA"}, {"LowerCase", "db(a)"}, {"LowerCaseRating", "nr"}, {"Empty", ""},
+    {"TrailingBlank", "NR "},
+};
+INSTANTIATE_TEST_SUITE_P(, LevelsUnknownUnitText, ::testing::ValuesIn(UnknownUnitCases), CaseName);
 
 } // namespace
 } // namespace zs

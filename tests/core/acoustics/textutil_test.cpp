@@ -9,29 +9,56 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace zs {
 namespace {
 
-TEST(TextNumbers, SignRoundAwayAndTruncation)
+// Names a parameterised case after its name field.
+constexpr auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+
+// One input of a table of texts or numbers, named for the test list.
+struct NamedText
 {
-    struct Case
-    {
-        double x;
-        int sign;
-        int away;
-        int trunc;
-    };
-    const Case cases[] = {
-        {3.0, 1, 3, 3}, {0.2, 1, 1, 0},     {-0.2, -1, -1, 0}, {2.1, 1, 3, 2},     {-2.1, -1, -3, -2},
-        {0.0, 0, 0, 0}, {-3.0, -1, -3, -3}, {2.9, 1, 3, 2},    {-2.9, -1, -3, -2},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(SignOf(c.x), c.sign) << c.x;
-        EXPECT_EQ(RoundAway(c.x), c.away) << c.x;
-        EXPECT_EQ(TruncTowardZero(c.x), c.trunc) << c.x;
-    }
+    const char* name;
+    const char* text;
+};
+
+struct NamedValue
+{
+    const char* name;
+    double value;
+};
+
+struct RoundingCase
+{
+    const char* name;
+    double x;
+    int sign;
+    int away;
+    int trunc;
+};
+
+using TextRounding = ::testing::TestWithParam<RoundingCase>;
+
+TEST_P(TextRounding, SignRoundAwayAndTruncation)
+{
+    const RoundingCase& c = GetParam();
+    EXPECT_EQ(SignOf(c.x), c.sign) << c.x;
+    EXPECT_EQ(RoundAway(c.x), c.away) << c.x;
+    EXPECT_EQ(TruncTowardZero(c.x), c.trunc) << c.x;
+}
+
+const RoundingCase RoundingCases[] = {
+    {"3", 3.0, 1, 3, 3},          {"0_2", 0.2, 1, 1, 0},          {"Minus0_2", -0.2, -1, -1, 0},
+    {"2_1", 2.1, 1, 3, 2},        {"Minus2_1", -2.1, -1, -3, -2}, {"0", 0.0, 0, 0, 0},
+    {"Minus3", -3.0, -1, -3, -3}, {"2_9", 2.9, 1, 3, 2},          {"Minus2_9", -2.9, -1, -3, -2},
+};
+INSTANTIATE_TEST_SUITE_P(, TextRounding, ::testing::ValuesIn(RoundingCases), CaseName);
+
+TEST(TextNumbers, OutOfRangeValuesClamp)
+{
     // Out of range values clamp instead of overflowing.
     EXPECT_EQ(RoundAway(1e30), std::numeric_limits<int>::max());
     EXPECT_EQ(TruncTowardZero(-1e30), std::numeric_limits<int>::min());
@@ -72,23 +99,48 @@ TEST(TextNumbers, SortByDistanceKeepsOrderOfEqualDistances)
     EXPECT_TRUE(none.empty());
 }
 
-TEST(TextParseReal, AcceptsCommaOrPointWithPointSeparator)
+struct ParsedReal
+{
+    const char* name;
+    const char* text;
+    double value;
+};
+
+using TextParseRealAccepted = ::testing::TestWithParam<ParsedReal>;
+
+TEST_P(TextParseRealAccepted, CommaOrPointWithPointSeparator)
 {
     ScopedDecimalSeparator point(u'.');
-    struct Case
-    {
-        const char* text;
-        double value;
-    };
-    const Case cases[] = {{"1,5", 1.5},  {"1.5", 1.5},     {"-2", -2},
-                          {"1e3", 1000}, {"0,001", 0.001}, {"42", 42}};
-    for (const Case& c : cases) {
-        EXPECT_DOUBLE_EQ(ParseReal(QString::fromLatin1(c.text)), c.value) << c.text;
-    }
-    for (const char* bad : {"", "abc", "1.5.2", "1,000.5", "12a", "inf", "nan", "1e999"}) {
-        EXPECT_THROW(ParseReal(QString::fromLatin1(bad)), NumberConversionError) << bad;
-    }
+    const ParsedReal& c = GetParam();
+    EXPECT_DOUBLE_EQ(ParseReal(QString::fromLatin1(c.text)), c.value) << c.text;
 }
+
+const ParsedReal ParsedReals[] = {
+    {"DecimalComma", "1,5", 1.5}, {"DecimalPoint", "1.5", 1.5},       {"Negative", "-2", -2},
+    {"Exponent", "1e3", 1000},    {"SmallWithComma", "0,001", 0.001}, {"Whole", "42", 42},
+};
+INSTANTIATE_TEST_SUITE_P(, TextParseRealAccepted, ::testing::ValuesIn(ParsedReals), CaseName);
+
+using TextParseRealRejected = ::testing::TestWithParam<NamedText>;
+
+TEST_P(TextParseRealRejected, ThrowsWithPointSeparator)
+{
+    ScopedDecimalSeparator point(u'.');
+    const char* bad = GetParam().text;
+    EXPECT_THROW(ParseReal(QString::fromLatin1(bad)), NumberConversionError) << bad;
+}
+
+const NamedText BadReals[] = {
+    {"Empty", ""},
+    {"Letters", "abc"},
+    {"TwoPoints", "1.5.2"},
+    {"CommaAndPoint", "1,000.5"},
+    {"TrailingLetter", "12a"},
+    {"Infinity", "inf"},
+    {"NotANumber", "nan"},
+    {"OutOfRange", "1e999"},
+};
+INSTANTIATE_TEST_SUITE_P(, TextParseRealRejected, ::testing::ValuesIn(BadReals), CaseName);
 
 TEST(TextParseReal, CommaSeparatorRejectsFractions)
 {
@@ -130,25 +182,57 @@ TEST(TextFormatReal, ShortestFormWithCurrentSeparatorReadsBack)
 {
     EXPECT_EQ(FormatReal(0.1), QStringLiteral("0.1"));
     EXPECT_EQ(FormatReal(12), QStringLiteral("12"));
-    // Whole values of every size read as the general format writes them.
-    for (double v : {0.0, -0.0, -3.0, 80.0, 123456789012345.0, 1e15, -1e16, 1e300})
-        EXPECT_EQ(FormatReal(v), QString::number(v, 'g', 15)) << v;
     EXPECT_EQ(FormatReal(1.0 / 3), QStringLiteral("0.333333333333333"));
     EXPECT_EQ(FormatReal(-2.5e-7), QStringLiteral("-2.5e-07"));
-
-    const double values[] = {0, 1.5, -273.15, 1.0 / 3, 123456789.125, 6.02e23, -2.5e-7};
-    for (double value : values) {
-        QString written;
-        {
-            ScopedDecimalSeparator comma(u',');
-            written = FormatReal(value);
-        }
-        EXPECT_FALSE(written.contains(u'.')) << written.toStdString();
-        ScopedDecimalSeparator point(u'.');
-        // 15 significant digits survive the round trip.
-        EXPECT_NEAR(ParseReal(written), value, std::abs(value) * 1e-14) << written.toStdString();
-    }
 }
+
+using TextFormatWholeReal = ::testing::TestWithParam<NamedValue>;
+
+// Whole values of every size read as the general format writes them.
+TEST_P(TextFormatWholeReal, MatchesTheGeneralFormat)
+{
+    const double v = GetParam().value;
+    EXPECT_EQ(FormatReal(v), QString::number(v, 'g', 15)) << v;
+}
+
+const NamedValue WholeValues[] = {
+    {"Zero", 0.0},
+    {"NegativeZero", -0.0},
+    {"Minus3", -3.0},
+    {"80", 80.0},
+    {"FifteenDigits", 123456789012345.0},
+    {"1e15", 1e15},
+    {"Minus1e16", -1e16},
+    {"1e300", 1e300},
+};
+INSTANTIATE_TEST_SUITE_P(, TextFormatWholeReal, ::testing::ValuesIn(WholeValues), CaseName);
+
+using TextFormatRealWithComma = ::testing::TestWithParam<NamedValue>;
+
+TEST_P(TextFormatRealWithComma, ReadsBackWithPoint)
+{
+    const double value = GetParam().value;
+    QString written;
+    {
+        ScopedDecimalSeparator comma(u',');
+        written = FormatReal(value);
+    }
+    EXPECT_FALSE(written.contains(u'.')) << written.toStdString();
+    ScopedDecimalSeparator point(u'.');
+    // 15 significant digits survive the round trip.
+    EXPECT_NEAR(ParseReal(written), value, std::abs(value) * 1e-14) << written.toStdString();
+}
+
+const NamedValue FormattedValues[] = {
+    {"Zero", 0},
+    {"1_5", 1.5},
+    {"Minus273_15", -273.15},
+    {"OneThird", 1.0 / 3},
+    {"123456789_125", 123456789.125},
+    {"6_02e23", 6.02e23},
+    {"Minus2_5eMinus7", -2.5e-7},
+};
+INSTANTIATE_TEST_SUITE_P(, TextFormatRealWithComma, ::testing::ValuesIn(FormattedValues), CaseName);
 
 TEST(TextParseNumberOrWarn, WarnsAndReturnsMarker)
 {
@@ -170,46 +254,103 @@ TEST(TextFlags, BoolTextAndDigits)
     EXPECT_EQ(BoolText(true), QStringLiteral("True"));
     EXPECT_EQ(BoolText(false), QStringLiteral("False"));
     EXPECT_TRUE(TextIsTrue(QStringLiteral("True")));
-    for (const char* text : {"true", "TRUE", "True ", "", "1"}) {
-        EXPECT_FALSE(TextIsTrue(QString::fromLatin1(text))) << text;
-    }
 
     EXPECT_TRUE(IsAllDigits(QString()));
     EXPECT_TRUE(IsAllDigits(QStringLiteral("0123456789")));
-    for (const QString& text : {QStringLiteral("12a"), QStringLiteral("1 2"), QStringLiteral("-1"),
-                                QStringLiteral("1.5"), QString::fromUtf8("\u0661\u0662")}) {
-        EXPECT_FALSE(IsAllDigits(text)) << text.toStdString();
-    }
 }
 
-TEST(TextThreeDigit, FormatsAndParsesBandFields)
-{
-    struct Case
-    {
-        double value;
-        const char* text;
-    };
-    const Case cases[] = {{4.6, "005"}, {7, "007"},   {45, "045"},  {120, "120"}, {1234, "1234"},
-                          {-5, "0-5"},  {5.4, "005"}, {2.5, "002"}, {0, "000"},   {-45, "-45"}};
-    for (const Case& c : cases) {
-        EXPECT_EQ(ThreeDigitText(c.value), QString::fromLatin1(c.text)) << c.value;
-    }
+using TextNotTrue = ::testing::TestWithParam<NamedText>;
 
-    struct Parsed
-    {
-        const char* text;
-        int value;
-    };
-    const Parsed parsed[] = {{"005", 5},  {"000", 0},     {"045", 45}, {"120", 120}, {"100", 100},
-                             {"0-5", -5}, {"1234", 1234}, {"0", 0},    {"07", 7}};
-    for (const Parsed& p : parsed) {
-        EXPECT_EQ(ParseThreeDigitText(QString::fromLatin1(p.text)), p.value) << p.text;
-    }
+TEST_P(TextNotTrue, IsFalse)
+{
+    const char* text = GetParam().text;
+    EXPECT_FALSE(TextIsTrue(QString::fromLatin1(text))) << text;
+}
+
+const NamedText NotTrueTexts[] = {
+    {"LowerCase", "true"}, {"UpperCase", "TRUE"}, {"TrailingBlank", "True "}, {"Empty", ""}, {"One", "1"},
+};
+INSTANTIATE_TEST_SUITE_P(, TextNotTrue, ::testing::ValuesIn(NotTrueTexts), CaseName);
+
+using TextNotAllDigits = ::testing::TestWithParam<NamedText>;
+
+TEST_P(TextNotAllDigits, IsRejected)
+{
+    const QString text = QString::fromUtf8(GetParam().text);
+    EXPECT_FALSE(IsAllDigits(text)) << text.toStdString();
+}
+
+const NamedText NotDigitTexts[] = {
+    {"TrailingLetter", "12a"},
+    {"Blank", "1 2"},
+    {"Sign", "-1"},
+    {"Point", "1.5"},
+    {"ArabicIndicDigits", "\u0661\u0662"},
+};
+INSTANTIATE_TEST_SUITE_P(, TextNotAllDigits, ::testing::ValuesIn(NotDigitTexts), CaseName);
+
+struct ThreeDigitCase
+{
+    const char* name;
+    double value;
+    const char* text;
+};
+
+using TextThreeDigitFormat = ::testing::TestWithParam<ThreeDigitCase>;
+
+TEST_P(TextThreeDigitFormat, FormatsBandField)
+{
+    const ThreeDigitCase& c = GetParam();
+    EXPECT_EQ(ThreeDigitText(c.value), QString::fromLatin1(c.text)) << c.value;
+}
+
+const ThreeDigitCase FormattedFields[] = {
+    {"4_6", 4.6, "005"},    {"7", 7, "007"},         {"45", 45, "045"},   {"120", 120, "120"},
+    {"1234", 1234, "1234"}, {"Minus5", -5, "0-5"},   {"5_4", 5.4, "005"}, {"2_5", 2.5, "002"},
+    {"0", 0, "000"},        {"Minus45", -45, "-45"},
+};
+INSTANTIATE_TEST_SUITE_P(, TextThreeDigitFormat, ::testing::ValuesIn(FormattedFields), CaseName);
+
+struct ParsedField
+{
+    const char* name;
+    const char* text;
+    int value;
+};
+
+using TextThreeDigitParse = ::testing::TestWithParam<ParsedField>;
+
+TEST_P(TextThreeDigitParse, ParsesBandField)
+{
+    const ParsedField& p = GetParam();
+    EXPECT_EQ(ParseThreeDigitText(QString::fromLatin1(p.text)), p.value) << p.text;
+}
+
+const ParsedField ParsedFields[] = {
+    {"005", "005", 5},      {"000", "000", 0},   {"045", "045", 45},
+    {"120", "120", 120},    {"100", "100", 100}, {"0Minus5", "0-5", -5},
+    {"1234", "1234", 1234}, {"0", "0", 0},       {"07", "07", 7},
+};
+INSTANTIATE_TEST_SUITE_P(, TextThreeDigitParse, ::testing::ValuesIn(ParsedFields), CaseName);
+
+using TextThreeDigitRejected = ::testing::TestWithParam<NamedText>;
+
+TEST_P(TextThreeDigitRejected, Throws)
+{
+    const char* bad = GetParam().text;
+    EXPECT_THROW(ParseThreeDigitText(QString::fromLatin1(bad)), NumberConversionError) << bad;
+}
+
+const NamedText BadFields[] = {
+    {"Empty", ""},       {"Letters", "abc"}, {"LetterInside", "0a1"}, {"TrailingLetter", "00x"},
+    {"Fraction", "1.5"},
+};
+INSTANTIATE_TEST_SUITE_P(, TextThreeDigitRejected, ::testing::ValuesIn(BadFields), CaseName);
+
+TEST(TextThreeDigit, WrittenFieldsReadBack)
+{
     for (int value = -99; value <= 999; value += 7) {
         EXPECT_EQ(ParseThreeDigitText(ThreeDigitText(value)), value);
-    }
-    for (const char* bad : {"", "abc", "0a1", "00x", "1.5"}) {
-        EXPECT_THROW(ParseThreeDigitText(QString::fromLatin1(bad)), NumberConversionError) << bad;
     }
 }
 
@@ -266,28 +407,50 @@ TEST(TextSplit, SplitLinesAppendsAtCarriageReturns)
     EXPECT_TRUE(lines.isEmpty());
 }
 
-TEST(TextNaturalCompare, OrdersSizesAndNames)
+struct ComparedPair
 {
-    struct Case
-    {
-        const char* a;
-        const char* b;
-        int sign;
-    };
-    const Case cases[] = {
-        {"300", "1200", -1},    {"L 09", "L 10", -1}, {"a", "ab", -1},         {"DN 100", "DN 1000", -1},
-        {"2", "10", -1},        {"", "", 0},          {"", "a", -1},           {"abc", "abc", 0},
-        {"DN100", "DN 100", 0}, {"a ", "a", 0},       {"x10y2", "x10y10", -1}, {"007", "07", -1},
-        {"0", "00", -1},        {"09", "10", -1},     {"100x", "100y", -1},    {"600x600", "600x1200", -1},
-        {"99", "100", -1},      {"12", "13", -1},     {"a1", "b0", -1},
-    };
-    for (const Case& c : cases) {
-        const QString a = QString::fromLatin1(c.a);
-        const QString b = QString::fromLatin1(c.b);
-        EXPECT_EQ(SignOf(NaturalCompare(a, b)), c.sign) << c.a << " vs " << c.b;
-        EXPECT_EQ(SignOf(NaturalCompare(b, a)), -c.sign) << c.b << " vs " << c.a;
-    }
+    const char* name;
+    const char* a;
+    const char* b;
+    int sign;
+};
 
+using TextNaturalOrder = ::testing::TestWithParam<ComparedPair>;
+
+TEST_P(TextNaturalOrder, OrdersSizesAndNamesBothWays)
+{
+    const ComparedPair& c = GetParam();
+    const QString a = QString::fromLatin1(c.a);
+    const QString b = QString::fromLatin1(c.b);
+    EXPECT_EQ(SignOf(NaturalCompare(a, b)), c.sign) << c.a << " vs " << c.b;
+    EXPECT_EQ(SignOf(NaturalCompare(b, a)), -c.sign) << c.b << " vs " << c.a;
+}
+
+const ComparedPair ComparedPairs[] = {
+    {"300Before1200", "300", "1200", -1},
+    {"L09BeforeL10", "L 09", "L 10", -1},
+    {"PrefixFirst", "a", "ab", -1},
+    {"DN100BeforeDN1000", "DN 100", "DN 1000", -1},
+    {"2Before10", "2", "10", -1},
+    {"BothEmpty", "", "", 0},
+    {"EmptyFirst", "", "a", -1},
+    {"SameText", "abc", "abc", 0},
+    {"BlankBeforeNumberIgnored", "DN100", "DN 100", 0},
+    {"TrailingBlankIgnored", "a ", "a", 0},
+    {"SecondNumberDecides", "x10y2", "x10y10", -1},
+    {"MoreLeadingZerosFirst", "007", "07", -1},
+    {"0Before00", "0", "00", -1},
+    {"09Before10", "09", "10", -1},
+    {"TextAfterEqualNumbers", "100x", "100y", -1},
+    {"600x600Before600x1200", "600x600", "600x1200", -1},
+    {"99Before100", "99", "100", -1},
+    {"12Before13", "12", "13", -1},
+    {"LetterDecidesFirst", "a1", "b0", -1},
+};
+INSTANTIATE_TEST_SUITE_P(, TextNaturalOrder, ::testing::ValuesIn(ComparedPairs), CaseName);
+
+TEST(TextNaturalCompare, SortsSizesByNumber)
+{
     QStringList sizes{"DN 1000", "DN 100", "DN 25", "DN 250", "DN 80"};
     std::sort(sizes.begin(), sizes.end(),
               [](const QString& a, const QString& b) { return NaturalCompare(a, b) < 0; });

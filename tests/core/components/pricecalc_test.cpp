@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace zs {
 namespace {
@@ -57,57 +58,80 @@ TEST(PriceCalc, WorkedExampleGroupA)
     EXPECT_NEAR(calc.CalculatePrice(1), 108.4024 * 0.8, 1e-9);
 }
 
-TEST(PriceCalc, SheetPriceSwitchesAtLargeSheets)
+struct SheetCase
 {
-    struct Case
-    {
-        int width;
-        int height;
-        double sheet;
-    };
-    const Case cases[] = {
-        {1599, 600, 3.0}, {1600, 600, 4.0}, {600, 1999, 3.0}, {600, 2000, 4.0}, {2400, 2400, 4.0}};
-    for (const Case& c : cases) {
-        EXPECT_DOUBLE_EQ(Calculator(131, c.width, c.height, 1000, 3, 100).SheetPrice(), c.sheet)
-            << c.width << "x" << c.height;
-    }
+    int width;
+    int height;
+    double sheet;
+};
+
+using PriceCalcSheet = ::testing::TestWithParam<SheetCase>;
+
+TEST_P(PriceCalcSheet, SheetPriceSwitchesAtLargeSheets)
+{
+    const SheetCase& c = GetParam();
+    EXPECT_DOUBLE_EQ(Calculator(131, c.width, c.height, 1000, 3, 100).SheetPrice(), c.sheet)
+        << c.width << "x" << c.height;
+}
+
+const SheetCase SheetCases[] = {
+    {1599, 600, 3.0}, {1600, 600, 4.0}, {600, 1999, 3.0}, {600, 2000, 4.0}, {2400, 2400, 4.0}};
+INSTANTIATE_TEST_SUITE_P(, PriceCalcSheet, ::testing::ValuesIn(SheetCases), [](const auto& info) {
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+});
+
+TEST(PriceCalc, SheetPriceScalesTheCasing)
+{
     // The sheet price scales the casing: 1600 wide costs 4/3 of what 1599 would at sheet price 4.
     const VPriceCalc wide = Calculator(131, 1600, 600, 1000, 3, 100);
     EXPECT_NEAR(wide.CasingCost(), 4.0 * (1000.0 * 2200 * 2 / 1e6) * 1.2, 1e-12);
 }
 
-TEST(PriceCalc, MinutesPerBaffleByWidthAndLength)
+struct MinutesCase
 {
-    struct Case
-    {
-        int width;
-        int length;
-        double perBaffle;
-    };
-    const Case cases[] = {
-        {2000, 2000, 29}, {2000, 1000, 22}, {1000, 2000, 22}, {1850, 1850, 15}, {1851, 1851, 29}};
-    for (const Case& c : cases) {
-        EXPECT_DOUBLE_EQ(Calculator(131, c.width, 600, c.length, 2, 100).BaffleMinutes(),
-                         10 + 2 * c.perBaffle)
-            << c.width << "/" << c.length;
-        EXPECT_DOUBLE_EQ(Calculator(2277, c.width, 600, c.length, 2, 100).BaffleMinutes(),
-                         25 + 2 * c.perBaffle)
-            << c.width << "/" << c.length;
-    }
+    int width;
+    int length;
+    double perBaffle;
+};
+
+using PriceCalcMinutes = ::testing::TestWithParam<MinutesCase>;
+
+TEST_P(PriceCalcMinutes, MinutesPerBaffleByWidthAndLength)
+{
+    const MinutesCase& c = GetParam();
+    EXPECT_DOUBLE_EQ(Calculator(131, c.width, 600, c.length, 2, 100).BaffleMinutes(), 10 + 2 * c.perBaffle)
+        << c.width << "/" << c.length;
+    EXPECT_DOUBLE_EQ(Calculator(2277, c.width, 600, c.length, 2, 100).BaffleMinutes(), 25 + 2 * c.perBaffle)
+        << c.width << "/" << c.length;
 }
 
-TEST(PriceCalc, GroupTerms)
+const MinutesCase MinutesCases[] = {
+    {2000, 2000, 29}, {2000, 1000, 22}, {1000, 2000, 22}, {1850, 1850, 15}, {1851, 1851, 29}};
+INSTANTIATE_TEST_SUITE_P(, PriceCalcMinutes, ::testing::ValuesIn(MinutesCases), [](const auto& info) {
+    return "Width" + std::to_string(info.param.width) + "Length" + std::to_string(info.param.length);
+});
+
+struct GroupCase
 {
-    struct Case
-    {
-        int group;
-        double factor;
-    };
-    const Case cases[] = {{131, 0.8},  {133, 0.8},  {1720, 1.0}, {1721, 1.0}, {1722, 1.0},
-                          {1723, 1.0}, {2276, 0.9}, {2277, 0.9}, {999, 1.0}};
-    for (const Case& c : cases) {
-        EXPECT_DOUBLE_EQ(Calculator(c.group, 600, 600, 1000, 3, 100).GroupFactor(), c.factor) << c.group;
-    }
+    int group;
+    double factor;
+};
+
+using PriceCalcGroup = ::testing::TestWithParam<GroupCase>;
+
+TEST_P(PriceCalcGroup, GroupFactor)
+{
+    const GroupCase& c = GetParam();
+    EXPECT_DOUBLE_EQ(Calculator(c.group, 600, 600, 1000, 3, 100).GroupFactor(), c.factor) << c.group;
+}
+
+const GroupCase GroupCases[] = {{131, 0.8},  {133, 0.8},  {1720, 1.0}, {1721, 1.0}, {1722, 1.0},
+                                {1723, 1.0}, {2276, 0.9}, {2277, 0.9}, {999, 1.0}};
+INSTANTIATE_TEST_SUITE_P(, PriceCalcGroup, ::testing::ValuesIn(GroupCases),
+                         [](const auto& info) { return "Group" + std::to_string(info.param.group); });
+
+TEST(PriceCalc, Group1721CarriesAnExtraCasingFactor)
+{
     // Group 1721 carries an extra 1.3 on the casing.
     EXPECT_NEAR(Calculator(1721, 600, 600, 1000, 3, 100).CasingCost(),
                 Calculator(1720, 600, 600, 1000, 3, 100).CasingCost() * 1.3, 1e-12);
@@ -141,28 +165,34 @@ TEST(PriceCalc, SideBaffles)
     EXPECT_NEAR(calc.CalculatePrice(1), 58.04032 + 0.8 * 17.3736, 1e-9);
 }
 
-TEST(PriceCalc, MissingInputsGiveZeroWithMessage)
+struct MissingCase
 {
-    struct Case
-    {
-        int group;
-        int height;
-        int length;
-        const char* message;
-    };
-    const Case cases[] = {
-        {131, 0, 1000, "You need to state a silencer height to calculate the price..."},
-        {131, 0, 0, "You need to state a silencer height to calculate the price..."},
-        {131, -5, 1000, "You need to state a silencer height to calculate the price..."},
-        {131, 600, 0, "You need to state a silencer length to calculate the price..."},
-        {133, 600, -1, "You need to state a silencer length to calculate the price..."},
-    };
-    for (const Case& c : cases) {
-        VPriceCalc calc = Calculator(c.group, 600, c.height, c.length, 3, 100);
-        EXPECT_DOUBLE_EQ(calc.CalculatePrice(3), 0);
-        EXPECT_EQ(calc.Message(), QString::fromLatin1(c.message)) << c.height << "/" << c.length;
-    }
+    const char* name;
+    int group;
+    int height;
+    int length;
+    const char* message;
+};
+
+using PriceCalcMissingInput = ::testing::TestWithParam<MissingCase>;
+
+TEST_P(PriceCalcMissingInput, GivesZeroWithMessage)
+{
+    const MissingCase& c = GetParam();
+    VPriceCalc calc = Calculator(c.group, 600, c.height, c.length, 3, 100);
+    EXPECT_DOUBLE_EQ(calc.CalculatePrice(3), 0);
+    EXPECT_EQ(calc.Message(), QString::fromLatin1(c.message)) << c.height << "/" << c.length;
 }
+
+const MissingCase MissingCases[] = {
+    {"NoHeight", 131, 0, 1000, "You need to state a silencer height to calculate the price..."},
+    {"NoHeightNorLength", 131, 0, 0, "You need to state a silencer height to calculate the price..."},
+    {"NegativeHeight", 131, -5, 1000, "You need to state a silencer height to calculate the price..."},
+    {"NoLength", 131, 600, 0, "You need to state a silencer length to calculate the price..."},
+    {"NegativeLengthInGroupA", 133, 600, -1, "You need to state a silencer length to calculate the price..."},
+};
+INSTANTIATE_TEST_SUITE_P(, PriceCalcMissingInput, ::testing::ValuesIn(MissingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PriceCalc, UnknownGroupHasNoPrice)
 {

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <string>
+
 namespace zs {
 namespace {
 
@@ -22,25 +24,36 @@ tStringHash& Fill(tStringHash& store, const QStringList& keys)
     return store;
 }
 
-TEST(TextHashTest, HashesWindows1252Bytes)
+// Names a parameterised case after its name field.
+constexpr auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+
+struct HashCase
 {
-    struct Case
-    {
-        const char* utf8;
-        std::int32_t hash;
-    };
-    const Case cases[] = {
-        {"", 0},
-        {"A", 65},
-        {"AB", 65 * 31 + 66},
-        {"\xE2\x82\xAC", 0x80}, // euro sign: one byte 0x80
-        {"\xC3\xA4", 0xE4},     // a umlaut
-    };
-    for (const Case& c : cases) {
-        const QString text = QString::fromUtf8(c.utf8);
-        EXPECT_EQ(tString(text).Hash(), c.hash) << c.utf8;
-    }
-    // 32-bit wrap-around.
+    const char* name;
+    const char* utf8;
+    std::int32_t hash;
+};
+
+using TextHashBytes = ::testing::TestWithParam<HashCase>;
+
+TEST_P(TextHashBytes, HashesWindows1252Bytes)
+{
+    const HashCase& c = GetParam();
+    const QString text = QString::fromUtf8(c.utf8);
+    EXPECT_EQ(tString(text).Hash(), c.hash) << c.utf8;
+}
+
+const HashCase HashCases[] = {
+    {"Empty", "", 0},
+    {"OneLetter", "A", 65},
+    {"TwoLetters", "AB", 65 * 31 + 66},
+    {"EuroSign", "\xE2\x82\xAC", 0x80}, // one byte 0x80
+    {"AUmlaut", "\xC3\xA4", 0xE4},
+};
+INSTANTIATE_TEST_SUITE_P(, TextHashBytes, ::testing::ValuesIn(HashCases), CaseName);
+
+TEST(TextHashTest, HashWrapsAroundAt32Bits)
+{
     EXPECT_EQ(tString(QStringLiteral("HELLOWORLD")).Hash(), -1039490560);
 }
 
@@ -145,43 +158,47 @@ TEST(StringHashTest, InvalidCapacityIsRejected)
 
 // Hashes: A 65, B 66, C 67, V 86, HELLOWORLD -1039490560.
 // Three buckets, threshold round(2.25) = 2; growth to 7 buckets, threshold 5.
-TEST(StringHashTest, IterationOrderFollowsBucketsAndChainHeads)
+struct OrderCase
 {
-    struct Case
-    {
-        const char* name;
-        QStringList added;
-        int buckets;
-        QStringList order;
-    };
-    const Case cases[] = {
-        // V and A share bucket 2; the newer entry heads the chain.
-        {"chain head first", {"A", "V", "B"}, 3, {"B", "V", "A"}},
-        // The fourth entry grows the table before it goes in: the chain of
-        // bucket 2 is visited V, A and both land in bucket 2 of 7, reversed.
-        {"growth reverses a chain", {"A", "V", "B", "C"}, 7, {"A", "V", "B", "C"}},
-        // |hash| mod 3 = 1 (not the unsigned or floored remainder).
-        {"negative hash", {"B", "HELLOWORLD", "A"}, 3, {"B", "HELLOWORLD", "A"}},
-        // Threshold 5 after the first growth: the seventh entry grows to 15.
-        {"second growth", {"A", "B", "C", "D", "E", "F"}, 7, {"F", "A", "B", "C", "D", "E"}},
-        {"second growth", {"A", "B", "C", "D", "E", "F", "G"}, 15, {"A", "B", "C", "D", "E", "F", "G"}},
-    };
-    for (const Case& c : cases) {
-        tStringHash store(3);
-        Fill(store, c.added);
-        EXPECT_EQ(store.BucketCount(), c.buckets) << c.name;
-        EXPECT_EQ(store.Keys(), c.order) << c.name;
+    const char* name;
+    QStringList added;
+    int buckets;
+    QStringList order;
+};
 
-        QStringList walked;
-        auto it = store.NewIterator();
-        for (VHashProduct* p = it->CurrentValue(); p; p = it->CurrentValue()) {
-            walked.append(it->CurrentKeyText());
-            EXPECT_EQ(p, store.FindProduct(it->CurrentKeyText()));
-            it->Next();
-        }
-        EXPECT_EQ(walked, c.order) << c.name;
+using StringHashIterationOrder = ::testing::TestWithParam<OrderCase>;
+
+TEST_P(StringHashIterationOrder, FollowsBucketsAndChainHeads)
+{
+    const OrderCase& c = GetParam();
+    tStringHash store(3);
+    Fill(store, c.added);
+    EXPECT_EQ(store.BucketCount(), c.buckets);
+    EXPECT_EQ(store.Keys(), c.order);
+
+    QStringList walked;
+    auto it = store.NewIterator();
+    for (VHashProduct* p = it->CurrentValue(); p; p = it->CurrentValue()) {
+        walked.append(it->CurrentKeyText());
+        EXPECT_EQ(p, store.FindProduct(it->CurrentKeyText()));
+        it->Next();
     }
+    EXPECT_EQ(walked, c.order);
 }
+
+const OrderCase OrderCases[] = {
+    // V and A share bucket 2; the newer entry heads the chain.
+    {"ChainHeadFirst", {"A", "V", "B"}, 3, {"B", "V", "A"}},
+    // The fourth entry grows the table before it goes in: the chain of
+    // bucket 2 is visited V, A and both land in bucket 2 of 7, reversed.
+    {"GrowthReversesAChain", {"A", "V", "B", "C"}, 7, {"A", "V", "B", "C"}},
+    // |hash| mod 3 = 1 (not the unsigned or floored remainder).
+    {"NegativeHash", {"B", "HELLOWORLD", "A"}, 3, {"B", "HELLOWORLD", "A"}},
+    // Threshold 5 after the first growth: the seventh entry grows to 15.
+    {"BeforeTheSecondGrowth", {"A", "B", "C", "D", "E", "F"}, 7, {"F", "A", "B", "C", "D", "E"}},
+    {"SecondGrowth", {"A", "B", "C", "D", "E", "F", "G"}, 15, {"A", "B", "C", "D", "E", "F", "G"}},
+};
+INSTANTIATE_TEST_SUITE_P(, StringHashIterationOrder, ::testing::ValuesIn(OrderCases), CaseName);
 
 TEST(StringHashIteratorTest, AddingDuringIterationInvalidatesTheIterator)
 {

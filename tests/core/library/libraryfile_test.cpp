@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 using namespace zs;
 
@@ -267,7 +269,17 @@ TEST(LibraryFile, ResourceHeaderIsSkipped)
     EXPECT_THROW(ReadLibraryRecords(header + Image({&p})), LibraryError);
 }
 
-TEST(LibraryFile, CorruptFilesFailWithAClearMessageAndAddNothing)
+namespace {
+
+struct CorruptCase
+{
+    const char* name;
+    QByteArray bytes;
+    const char* expected;
+};
+
+// Broken library images, made from a good image of two records.
+std::vector<CorruptCase> CorruptImages()
 {
     const VHashProduct p = FullRecord(77);
     const QByteArray good = Image({&p, &p});
@@ -283,36 +295,40 @@ TEST(LibraryFile, CorruptFilesFailWithAClearMessageAndAddNothing)
     qToLittleEndian<qint32>(static_cast<qint32>(WriteProduct(p).size()),
                             blockTooSmall.data() + DataSizeOffset);
 
-    const struct
-    {
-        const char* name;
-        QByteArray bytes;
-        const char* expected;
-    } cases[] = {
-        {"bad signature", badSignature, "signature"},
-        {"count beyond the block", countTooLarge, "claims 100000 records"},
-        {"one record too many", countSlightlyTooLarge, "record 3 of 3"},
-        {"count of a few more", countOverRecords, "record 3 of 1000"},
-        {"record past the data block", blockTooSmall,
+    return {
+        {"BadSignature", badSignature, "signature"},
+        {"CountBeyondTheBlock", countTooLarge, "claims 100000 records"},
+        {"OneRecordTooMany", countSlightlyTooLarge, "record 3 of 3"},
+        {"CountOfAFewMore", countOverRecords, "record 3 of 1000"},
+        {"RecordPastTheDataBlock", blockTooSmall,
          "record 1 of 2 (from byte 4 of the data block): a number at byte 4"},
-        {"truncated file", good.left(good.size() - 100), "runs past the end of the file"},
-        {"empty file", QByteArray(), "signature"},
+        {"TruncatedFile", good.left(good.size() - 100), "runs past the end of the file"},
+        {"EmptyFile", QByteArray(), "signature"},
     };
-    test::TempFolder folder;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        folder.write("bad.dlb", c.bytes);
-        tStringHash store(100);
-        try {
-            ReadLibrary(store, folder.path("bad.dlb"));
-            ADD_FAILURE() << "no failure";
-        } catch (const LibraryError& e) {
-            EXPECT_TRUE(e.text().contains(folder.path("bad.dlb"))) << e.what();
-            EXPECT_TRUE(e.text().contains(QLatin1String(c.expected))) << e.what();
-        }
-        EXPECT_EQ(store.ProductCount(), 0);
-    }
 }
+
+} // namespace
+
+using LibraryFileCorrupt = ::testing::TestWithParam<CorruptCase>;
+
+TEST_P(LibraryFileCorrupt, FailsWithAClearMessageAndAddsNothing)
+{
+    const CorruptCase& c = GetParam();
+    test::TempFolder folder;
+    folder.write("bad.dlb", c.bytes);
+    tStringHash store(100);
+    try {
+        ReadLibrary(store, folder.path("bad.dlb"));
+        ADD_FAILURE() << "no failure";
+    } catch (const LibraryError& e) {
+        EXPECT_TRUE(e.text().contains(folder.path("bad.dlb"))) << e.what();
+        EXPECT_TRUE(e.text().contains(QLatin1String(c.expected))) << e.what();
+    }
+    EXPECT_EQ(store.ProductCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, LibraryFileCorrupt, ::testing::ValuesIn(CorruptImages()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LibraryFile, MissingFileNamesTheFile)
 {
@@ -389,10 +405,29 @@ TEST(ProductRecord, CurveFormulas)
     EXPECT_DOUBLE_EQ(CurveBandLevel(c, 2, 3, 100), 17);
     EXPECT_DOUBLE_EQ(CurveBandLevel(c, 2, 4, 100), 0);
     EXPECT_DOUBLE_EQ(CurveTotalLevel(c, 100), 25);
-
-    const std::pair<int, int> orders[] = {{1, 100}, {20, 100}, {2, 25}, {5, 0}, {199, 1}, {16, -1}, {0, -1}};
-    for (auto [id, order] : orders) {
-        c.CurveId = id;
-        EXPECT_EQ(CurveOrder(c), order) << id;
-    }
 }
+
+namespace {
+
+struct OrderCase
+{
+    int id;
+    int order;
+};
+
+const OrderCase OrderCases[] = {{1, 100}, {20, 100}, {2, 25}, {5, 0}, {199, 1}, {16, -1}, {0, -1}};
+
+} // namespace
+
+using ProductRecordCurveOrder = ::testing::TestWithParam<OrderCase>;
+
+TEST_P(ProductRecordCurveOrder, IsTheSettingOfTheCurveId)
+{
+    const auto [id, order] = GetParam();
+    TCurve c;
+    c.CurveId = id;
+    EXPECT_EQ(CurveOrder(c), order) << id;
+}
+
+INSTANTIATE_TEST_SUITE_P(, ProductRecordCurveOrder, ::testing::ValuesIn(OrderCases),
+                         [](const auto& info) { return "Curve" + std::to_string(info.param.id); });

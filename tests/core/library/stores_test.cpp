@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <string>
 
 namespace zs {
 namespace {
@@ -111,41 +112,62 @@ TEST_F(StoresTest, AnExistingFanFileIsLoaded)
     EXPECT_EQ(RecordsIn(FanFileName), 2);
 }
 
-TEST_F(StoresTest, PlanoraModeReadsItsOwnSilencerFileWhenPresent)
+// The store fixture for a table of cases.
+template <typename Case> class StoresParamTest : public StoresTest, public ::testing::WithParamInterface<Case>
 {
-    struct Case
-    {
-        bool planora;
-        bool planoraFile;
-        int silencerId;
-    };
-    const Case cases[] = {{true, true, 50}, {true, false, 1}, {false, true, 1}};
-    for (const Case& c : cases) {
-        ScopedStores fresh;
-        QFile::remove(folder.path(PlanoraSilencerFileName));
-        WriteStartupFiles({{.id = 1}});
-        if (c.planoraFile)
-            WriteFile(PlanoraSilencerFileName, {{.id = 50}});
-        CreateStartupStores(c.planora, Data());
-        const auto products = SilencerStore()->Products();
-        ASSERT_EQ(products.size(), 1u);
-        EXPECT_EQ(products.front()->ProductId, c.silencerId) << c.planora << c.planoraFile;
+};
+
+struct PlanoraCase
+{
+    const char* name;
+    bool planora;
+    bool planoraFile;
+    int silencerId;
+};
+
+using PlanoraStoresTest = StoresParamTest<PlanoraCase>;
+
+TEST_P(PlanoraStoresTest, PlanoraModeReadsItsOwnSilencerFileWhenPresent)
+{
+    const PlanoraCase& c = GetParam();
+    WriteStartupFiles({{.id = 1}});
+    if (c.planoraFile)
+        WriteFile(PlanoraSilencerFileName, {{.id = 50}});
+    CreateStartupStores(c.planora, Data());
+    const auto products = SilencerStore()->Products();
+    ASSERT_EQ(products.size(), 1u);
+    EXPECT_EQ(products.front()->ProductId, c.silencerId) << c.planora << c.planoraFile;
+}
+
+const PlanoraCase PlanoraCases[] = {
+    {"PlanoraWithItsFile", true, true, 50},
+    {"PlanoraWithoutItsFile", true, false, 1},
+    {"OtherModeWithThePlanoraFile", false, true, 1},
+};
+INSTANTIATE_TEST_SUITE_P(, PlanoraStoresTest, ::testing::ValuesIn(PlanoraCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using MissingStartupFileTest = StoresParamTest<const char*>;
+
+TEST_P(MissingStartupFileTest, StartupFailsNamingTheFile)
+{
+    const char* missing = GetParam();
+    WriteStartupFiles();
+    ASSERT_TRUE(QFile::remove(folder.path(QLatin1String(missing))));
+    try {
+        CreateStartupStores(false, Data());
+        ADD_FAILURE() << "no failure without " << missing;
+    } catch (const LibraryError& e) {
+        EXPECT_TRUE(e.text().contains(QLatin1String(missing))) << e.what();
     }
 }
 
-TEST_F(StoresTest, AMissingStartupFileFailsNamingTheFile)
-{
-    for (const char* missing : {SilencerFileName, TerminalFileName, DamperFileName, HoodFileName}) {
-        WriteStartupFiles();
-        ASSERT_TRUE(QFile::remove(folder.path(QLatin1String(missing))));
-        try {
-            CreateStartupStores(false, Data());
-            ADD_FAILURE() << "no failure without " << missing;
-        } catch (const LibraryError& e) {
-            EXPECT_TRUE(e.text().contains(QLatin1String(missing))) << e.what();
-        }
-    }
-}
+// Named after the file without its extension.
+INSTANTIATE_TEST_SUITE_P(, MissingStartupFileTest,
+                         ::testing::Values(SilencerFileName, TerminalFileName, DamperFileName, HoodFileName),
+                         [](const auto& info) {
+                             return QFileInfo(info.param).completeBaseName().toStdString();
+                         });
 
 // No VRectBendSilencer; set and extension texts compared exactly.
 TEST_F(StoresTest, FlagsNamesAndLengthsFromTheSilencerLibrary)

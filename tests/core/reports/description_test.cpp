@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace zs;
 
@@ -52,25 +54,25 @@ struct DescriptionHtml : ::testing::Test
     }
 };
 
-struct Case
-{
-    const char* what;
-    QString description;
-    QString body;
-};
-
-void ExpectBodies(const std::vector<Case>& cases)
-{
-    for (const Case& c : cases)
-        EXPECT_EQ(DescriptionHtml::Body(c.description), c.body) << c.what;
-}
-
 QString S(const char* text)
 {
     return QString::fromUtf8(text);
 }
 
-} // namespace
+// A description and the body it turns into; each table below is instantiated under its own name.
+struct Case
+{
+    const char* name;
+    QString description;
+    QString body;
+};
+
+struct DescriptionBody : DescriptionHtml, ::testing::WithParamInterface<Case>
+{
+};
+
+// Names a parameterised case after its name field.
+constexpr auto CaseName = [](const auto& info) { return std::string(info.param.name); };
 
 TEST_F(DescriptionHtml, EmptyDescriptionGivesHeadingAndEmptyParagraph)
 {
@@ -85,164 +87,195 @@ TEST_F(DescriptionHtml, HeadingTextIsEscaped)
         QStringLiteral("<p class=\"thick\">Notes &lt;/style&gt;&lt;b&gt;&amp; more<br>")));
 }
 
-TEST_F(DescriptionHtml, ParagraphKinds)
+TEST_P(DescriptionBody, IsTheExpectedHtml)
 {
-    ExpectBodies({
-        {"text", S(R"(<Paragraph Format="Text">Circular silencer</Paragraph>)"),
-         S(R"(<p class="normal">Circular silencer</p>)")},
-        {"second text style", S(R"(<Paragraph Format="Text2">Galvanised casing</Paragraph>)"),
-         S(R"(<p class="normal">Galvanised casing</p>)")},
-        {"header", S(R"(<Paragraph Format="Header">Technical data</Paragraph>)"),
-         S(R"(<p class="thick">Technical data</p>)")},
-        {"inline tags keep their text",
-         S(R"(<Paragraph Format="Text">Casing <Font Style="Bold">galvanised</Font> steel</Paragraph>)"),
-         S(R"(<p class="normal">Casing galvanised steel</p>)")},
-        {"tab text is left open",
-         S(R"(<Paragraph Format="TabText">L<Tab/>500 mm<Break/>D<Tab/><Font>200</Font> mm</Paragraph>)"),
-         S(R"(<p class="normal">L&nbsp;500 mm<br>D&nbsp;200 mm)")},
-        {"text outside paragraphs and unknown formats",
-         S(R"(Loose<Paragraph Format="Fancy">x</Paragraph><Paragraph Format="Text">A</Paragraph>tail)"),
-         S(R"(<p class="normal">A</p>)")},
-        {"line breaks between paragraphs",
-         S("<Paragraph Format=\"Text\">A</Paragraph>\r\n<Paragraph Format=\"Header\">B</Paragraph>\r\n"),
-         S(R"(<p class="normal">A</p><p class="thick">B</p>)")},
-        {"missing end tag ends at the next paragraph",
-         S(R"(<Paragraph Format="Text">A<Paragraph Format="Text">B</Paragraph>)"),
-         S(R"(<p class="normal">A</p><p class="normal">B</p>)")},
-        {"missing end tag at the end", S(R"(<Paragraph Format="Header">A<Font>B)"),
-         S(R"(<p class="thick">AB</p>)")},
-    });
+    const Case& c = GetParam();
+    EXPECT_EQ(Body(c.description), c.body);
 }
 
-TEST_F(DescriptionHtml, BulletParagraphsFormLists)
+std::vector<Case> ParagraphKindsCases()
+{
+    return {
+        {"Text", S(R"(<Paragraph Format="Text">Circular silencer</Paragraph>)"),
+         S(R"(<p class="normal">Circular silencer</p>)")},
+        {"SecondTextStyle", S(R"(<Paragraph Format="Text2">Galvanised casing</Paragraph>)"),
+         S(R"(<p class="normal">Galvanised casing</p>)")},
+        {"Header", S(R"(<Paragraph Format="Header">Technical data</Paragraph>)"),
+         S(R"(<p class="thick">Technical data</p>)")},
+        {"InlineTagsKeepTheirText",
+         S(R"(<Paragraph Format="Text">Casing <Font Style="Bold">galvanised</Font> steel</Paragraph>)"),
+         S(R"(<p class="normal">Casing galvanised steel</p>)")},
+        {"TabTextIsLeftOpen",
+         S(R"(<Paragraph Format="TabText">L<Tab/>500 mm<Break/>D<Tab/><Font>200</Font> mm</Paragraph>)"),
+         S(R"(<p class="normal">L&nbsp;500 mm<br>D&nbsp;200 mm)")},
+        {"TextOutsideParagraphsAndUnknownFormats",
+         S(R"(Loose<Paragraph Format="Fancy">x</Paragraph><Paragraph Format="Text">A</Paragraph>tail)"),
+         S(R"(<p class="normal">A</p>)")},
+        {"LineBreaksBetweenParagraphs",
+         S("<Paragraph Format=\"Text\">A</Paragraph>\r\n<Paragraph Format=\"Header\">B</Paragraph>\r\n"),
+         S(R"(<p class="normal">A</p><p class="thick">B</p>)")},
+        {"MissingEndTagEndsAtTheNextParagraph",
+         S(R"(<Paragraph Format="Text">A<Paragraph Format="Text">B</Paragraph>)"),
+         S(R"(<p class="normal">A</p><p class="normal">B</p>)")},
+        {"MissingEndTagAtTheEnd", S(R"(<Paragraph Format="Header">A<Font>B)"),
+         S(R"(<p class="thick">AB</p>)")},
+    };
+}
+INSTANTIATE_TEST_SUITE_P(ParagraphKinds, DescriptionBody, ::testing::ValuesIn(ParagraphKindsCases()),
+                         CaseName);
+
+std::vector<Case> BulletParagraphsFormListsCases()
 {
     const QString a = S(R"(<Paragraph Format="Bullet">A</Paragraph>)");
     const QString b = S(R"(<Paragraph Format="Bullet">B</Paragraph>)");
     const QString text = S(R"(<Paragraph Format="Text">T</Paragraph>)");
-    ExpectBodies({
-        {"one", a, S(R"(<ul class="disc"><li>A</li></ul>)")},
-        {"two in a row", a + b, S(R"(<ul class="disc"><li>A</li><li>B</li></ul>)")},
-        {"three in a row", a + b + a, S(R"(<ul class="disc"><li>A</li><li>B</li><li>A</li></ul>)")},
-        {"the paragraph after a list is kept", text + a + b + text,
+    return {
+        {"One", a, S(R"(<ul class="disc"><li>A</li></ul>)")},
+        {"TwoInARow", a + b, S(R"(<ul class="disc"><li>A</li><li>B</li></ul>)")},
+        {"ThreeInARow", a + b + a, S(R"(<ul class="disc"><li>A</li><li>B</li><li>A</li></ul>)")},
+        {"TheParagraphAfterAListIsKept", text + a + b + text,
          S(R"(<p class="normal">T</p><ul class="disc"><li>A</li><li>B</li></ul><p class="normal">T</p>)")},
         // A bullet continues the list only when its paragraph start is the second piece
         // after the previous one.
-        {"an item with inline tags ends its list",
+        {"AnItemWithInlineTagsEndsItsList",
          S(R"(<Paragraph Format="Bullet">A <Font>x</Font></Paragraph>)") + b,
          S(R"(<ul class="disc"><li>A x</li></ul><ul class="disc"><li>B</li></ul>)")},
-    });
+    };
 }
+INSTANTIATE_TEST_SUITE_P(BulletParagraphsFormLists, DescriptionBody,
+                         ::testing::ValuesIn(BulletParagraphsFormListsCases()), CaseName);
 
-TEST_F(DescriptionHtml, ParagraphOpeningWithCrossReferenceIsLeftOut)
+std::vector<Case> ParagraphOpeningWithCrossReferenceIsLeftOutCases()
 {
     const QString crossref = S(R"(<Crossref><Link Page="4">see page 4</Link></Crossref></Paragraph>)");
     const QString a = S(R"(<Paragraph Format="Bullet">A</Paragraph>)");
     const QString b = S(R"(<Paragraph Format="Bullet">B</Paragraph>)");
-    ExpectBodies({
-        {"text",
+    return {
+        {"Text",
          S(R"(<Paragraph Format="Text">)") + crossref + S(R"(<Paragraph Format="Text">Kept</Paragraph>)"),
          S(R"(<p class="normal">Kept</p>)")},
-        {"second text style", S(R"(<Paragraph Format="Text2">Lost)") + crossref, QString()},
-        {"header, blanks around the tag", S(R"(<Paragraph Format="Header"> <Crossref> </Paragraph>)"),
-         QString()},
-        {"tab text", S(R"(<Paragraph Format="TabText">)") + crossref, QString()},
-        {"lone bullet", S(R"(<Paragraph Format="Bullet">)") + crossref, QString()},
-        {"bullet between bullets", a + S(R"(<Paragraph Format="Bullet"><Crossref></Paragraph>)") + b,
+        {"SecondTextStyle", S(R"(<Paragraph Format="Text2">Lost)") + crossref, QString()},
+        {"HeaderBlanksAroundTheTag", S(R"(<Paragraph Format="Header"> <Crossref> </Paragraph>)"), QString()},
+        {"TabText", S(R"(<Paragraph Format="TabText">)") + crossref, QString()},
+        {"LoneBullet", S(R"(<Paragraph Format="Bullet">)") + crossref, QString()},
+        {"BulletBetweenBullets", a + S(R"(<Paragraph Format="Bullet"><Crossref></Paragraph>)") + b,
          S(R"(<ul class="disc"><li>A</li></ul><ul class="disc"><li>B</li></ul>)")},
-        {"cross reference later in the paragraph",
+        {"CrossReferenceLaterInTheParagraph",
          S(R"(<Paragraph Format="Text">See <Crossref>page 4</Crossref></Paragraph>)"),
          S(R"(<p class="normal">See page 4</p>)")},
-    });
+    };
 }
+INSTANTIATE_TEST_SUITE_P(ParagraphOpeningWithCrossReferenceIsLeftOut, DescriptionBody,
+                         ::testing::ValuesIn(ParagraphOpeningWithCrossReferenceIsLeftOutCases()), CaseName);
 
-TEST_F(DescriptionHtml, CatalogueReferenceInTextParagraphs)
+std::vector<Case> CatalogueReferenceInTextParagraphsCases()
 {
-    ExpectBodies({
-        {"page placeholder", S(R"(<Paragraph Format="Text">Sizes, se sidan *.</Paragraph>)"),
+    return {
+        {"PagePlaceholder", S(R"(<Paragraph Format="Text">Sizes, se sidan *.</Paragraph>)"),
          S(R"(<p class="normal">Sizes, se Vizovadadiv 2004-2005.</p>)")},
-        {"page left out", S(R"(<Paragraph Format="Text2">Sizes, se sidan .</Paragraph>)"),
+        {"PageLeftOut", S(R"(<Paragraph Format="Text2">Sizes, se sidan .</Paragraph>)"),
          S(R"(<p class="normal">Sizes, se Vizovadadiv 2004-2005.</p>)")},
-        {"across an inline tag, once per paragraph",
+        {"AcrossAnInlineTagOncePerParagraph",
          S(R"(<Paragraph Format="Text">se <Font>sidan *.</Font> se sidan *.</Paragraph>)"
            R"(<Paragraph Format="Text">se sidan .</Paragraph>)"),
          S(R"(<p class="normal">se Vizovadadiv 2004-2005. se sidan *.</p>)"
            R"(<p class="normal">se Vizovadadiv 2004-2005.</p>)")},
-        {"not in headers", S(R"(<Paragraph Format="Header">se sidan *.</Paragraph>)"),
+        {"NotInHeaders", S(R"(<Paragraph Format="Header">se sidan *.</Paragraph>)"),
          S(R"(<p class="thick">se sidan *.</p>)")},
-    });
+    };
 }
+INSTANTIATE_TEST_SUITE_P(CatalogueReferenceInTextParagraphs, DescriptionBody,
+                         ::testing::ValuesIn(CatalogueReferenceInTextParagraphsCases()), CaseName);
 
-TEST_F(DescriptionHtml, TextNeverBecomesMarkup)
+std::vector<Case> TextNeverBecomesMarkupCases()
 {
-    ExpectBodies({
-        {"script", S(R"(<Paragraph Format="Text"><script>alert(1)</script></Paragraph>)"),
+    return {
+        {"Script", S(R"(<Paragraph Format="Text"><script>alert(1)</script></Paragraph>)"),
          S(R"(<p class="normal">alert(1)</p>)")},
-        {"img onerror", S(R"x(<Paragraph Format="Text"><img src=x onerror="alert(1)">photo</Paragraph>)x"),
+        {"ImgOnerror", S(R"x(<Paragraph Format="Text"><img src=x onerror="alert(1)">photo</Paragraph>)x"),
          S(R"(<p class="normal">photo</p>)")},
-        {"closing the page's paragraph", S(R"(<Paragraph Format="Text"></p><p onclick="x">A</Paragraph>)"),
+        {"ClosingThePagesParagraph", S(R"(<Paragraph Format="Text"></p><p onclick="x">A</Paragraph>)"),
          S(R"(<p class="normal">A</p>)")},
-        {"attributes on a paragraph tag", S(R"(<Paragraph Format="Text" onclick="x">A</Paragraph>)"),
-         QString()},
-        {"special characters", S(R"(<Paragraph Format="Text">a > b & "c" 'd'</Paragraph>)"),
+        {"AttributesOnAParagraphTag", S(R"(<Paragraph Format="Text" onclick="x">A</Paragraph>)"), QString()},
+        {"SpecialCharacters", S(R"(<Paragraph Format="Text">a > b & "c" 'd'</Paragraph>)"),
          S(R"(<p class="normal">a &gt; b &amp; &quot;c&quot; &#39;d&#39;</p>)")},
-        {"less-than that starts no tag",
-         S(R"(<Paragraph Format="Header">Δp <= 50 Pa, <3 dB, a < b</Paragraph>)"),
+        {"LessThanThatStartsNoTag", S(R"(<Paragraph Format="Header">Δp <= 50 Pa, <3 dB, a < b</Paragraph>)"),
          S(R"(<p class="thick">Δp &lt;= 50 Pa, &lt;3 dB, a &lt; b</p>)")},
-        {"less-than without its closing", S(R"(<Paragraph Format="Text">x <b y <Font>z</Paragraph>)"),
+        {"LessThanWithoutItsClosing", S(R"(<Paragraph Format="Text">x <b y <Font>z</Paragraph>)"),
          S(R"(<p class="normal">x &lt;b y z</p>)")},
-        {"character references stay text",
+        {"CharacterReferencesStayText",
          S(R"(<Paragraph Format="Text">&lt;script&gt; &#60;img&#x3e; &amp;lt;b&amp;gt; &GT;</Paragraph>)"),
          S(R"(<p class="normal">&lt;script&gt; &lt;img&gt; &amp;lt;b&amp;gt; &gt;</p>)")},
-        {"other ampersands",
+        {"OtherAmpersands",
          S(R"(<Paragraph Format="Text">R&D &copy; &#0; &#xD800; &#x110000; &#12345678; &#;</Paragraph>)"),
          S(R"(<p class="normal">R&amp;D &amp;copy; &amp;#0; &amp;#xD800; &amp;#x110000; &amp;#12345678; &amp;#;</p>)")},
-        {"no-break space and a character beyond the basic plane",
+        {"NoBreakSpaceAndACharacterBeyondTheBasicPlane",
          S(R"(<Paragraph Format="Text">500&nbsp;mm &#x1F600; 😀</Paragraph>)"),
          S("<p class=\"normal\">500\u00a0mm \U0001F600 \U0001F600</p>")},
-        {"tab tags in other paragraphs", S(R"(<Paragraph Format="Text">a<Break/>b<Tab/>c</Paragraph>)"),
+        {"TabTagsInOtherParagraphs", S(R"(<Paragraph Format="Text">a<Break/>b<Tab/>c</Paragraph>)"),
          S(R"(<p class="normal">abc</p>)")},
-    });
-}
-
-TEST_F(DescriptionHtml, UnterminatedMarkupAtTheEnd)
-{
-    ExpectBodies({
-        {"lone less-than", S(R"(<Paragraph Format="Text">Hello <)"),
-         S(R"(<p class="normal">Hello &lt;</p>)")},
-        {"tag name", S(R"(<Paragraph Format="Text">Hello <b)"), S(R"(<p class="normal">Hello &lt;b</p>)")},
-        {"break in tab text", S(R"(<Paragraph Format="TabText">a<Break/)"),
-         S(R"(<p class="normal">a&lt;Break/)")},
-        {"paragraph tag", S(R"(<Paragraph Format="Text)"), QString()},
-        {"bullet tag", S(R"(<Paragraph Format="Bullet">)"), S(R"(<ul class="disc"><li></li></ul>)")},
-        {"character reference", S(R"(<Paragraph Format="Text">a &#x3)"),
-         S(R"(<p class="normal">a &amp;#x3</p>)")},
-        {"ampersand", S(R"(<Paragraph Format="Text">a &)"), S(R"(<p class="normal">a &amp;</p>)")},
-        {"cross reference", S(R"(<Paragraph Format="Text"><Crossref>)"), QString()},
-    });
-}
-
-TEST(DescriptionPlainText, TextAfterQuotedOrSelfClosingTags)
-{
-    const std::vector<std::pair<QString, QString>> cases{
-        {QString(), QString()},
-        {S("No markup at all"), QString()},
-        {S(R"(<Paragraph Format="Text">Circular silencer</Paragraph><Paragraph Format="Bullet">Steel</Paragraph>)"),
-         S("Circular silencer Steel ")},
-        {S(R"(<Paragraph Format="TabText">L<Tab/>500<Break/>D</Paragraph>)"), S("L 500 D ")},
-        // Text after a plain tag is not taken.
-        {S(R"(<Paragraph Format="Text">A <b>B</b> C</Paragraph>)"), S("A  ")},
-        {S(R"(<Font Size="8">x > y, a &gt; b &GT; c &lt; d</Font>)"), S("x > y, a > b > c &lt; d ")},
-        {S(R"(<Paragraph Format="Text">se sidan *. och se sidan . och se sidan .</Paragraph>)"),
-         S("se Vizovadadiv 2004-2005. och se Vizovadadiv 2004-2005. och se sidan . ")},
-        {S(R"(<Paragraph Format="Text">A</Paragraph><Paragraph Format="Text">se sidan *.)"),
-         S("A se Vizovadadiv 2004-2005. ")},
-        {S(R"(<Paragraph Format="Text">unterminated <b)"), S("unterminated  ")},
     };
-    for (const auto& [description, text] : cases)
-        EXPECT_EQ(DescriptionToPlainText(description), text) << description.toStdString();
+}
+INSTANTIATE_TEST_SUITE_P(TextNeverBecomesMarkup, DescriptionBody,
+                         ::testing::ValuesIn(TextNeverBecomesMarkupCases()), CaseName);
+
+std::vector<Case> UnterminatedMarkupAtTheEndCases()
+{
+    return {
+        {"LoneLessThan", S(R"(<Paragraph Format="Text">Hello <)"), S(R"(<p class="normal">Hello &lt;</p>)")},
+        {"TagName", S(R"(<Paragraph Format="Text">Hello <b)"), S(R"(<p class="normal">Hello &lt;b</p>)")},
+        {"BreakInTabText", S(R"(<Paragraph Format="TabText">a<Break/)"),
+         S(R"(<p class="normal">a&lt;Break/)")},
+        {"ParagraphTag", S(R"(<Paragraph Format="Text)"), QString()},
+        {"BulletTag", S(R"(<Paragraph Format="Bullet">)"), S(R"(<ul class="disc"><li></li></ul>)")},
+        {"CharacterReference", S(R"(<Paragraph Format="Text">a &#x3)"),
+         S(R"(<p class="normal">a &amp;#x3</p>)")},
+        {"Ampersand", S(R"(<Paragraph Format="Text">a &)"), S(R"(<p class="normal">a &amp;</p>)")},
+        {"CrossReference", S(R"(<Paragraph Format="Text"><Crossref>)"), QString()},
+    };
+}
+INSTANTIATE_TEST_SUITE_P(UnterminatedMarkupAtTheEnd, DescriptionBody,
+                         ::testing::ValuesIn(UnterminatedMarkupAtTheEndCases()), CaseName);
+
+struct PlainCase
+{
+    const char* name;
+    QString description;
+    QString text;
+};
+
+using DescriptionPlainText = ::testing::TestWithParam<PlainCase>;
+
+TEST_P(DescriptionPlainText, TextAfterQuotedOrSelfClosingTags)
+{
+    const PlainCase& c = GetParam();
+    EXPECT_EQ(DescriptionToPlainText(c.description), c.text) << c.description.toStdString();
 }
 
-namespace {
+std::vector<PlainCase> PlainCases()
+{
+    return {
+        {"Empty", QString(), QString()},
+        {"NoMarkup", S("No markup at all"), QString()},
+        {"TextAndBulletParagraphs",
+         S(R"(<Paragraph Format="Text">Circular silencer</Paragraph><Paragraph Format="Bullet">Steel</Paragraph>)"),
+         S("Circular silencer Steel ")},
+        {"TabTextParagraph", S(R"(<Paragraph Format="TabText">L<Tab/>500<Break/>D</Paragraph>)"),
+         S("L 500 D ")},
+        // Text after a plain tag is not taken.
+        {"TextAfterAPlainTag", S(R"(<Paragraph Format="Text">A <b>B</b> C</Paragraph>)"), S("A  ")},
+        {"GreaterThanReferences", S(R"(<Font Size="8">x > y, a &gt; b &GT; c &lt; d</Font>)"),
+         S("x > y, a > b > c &lt; d ")},
+        {"RepeatedCatalogueReferences",
+         S(R"(<Paragraph Format="Text">se sidan *. och se sidan . och se sidan .</Paragraph>)"),
+         S("se Vizovadadiv 2004-2005. och se Vizovadadiv 2004-2005. och se sidan . ")},
+        {"CatalogueReferenceInAnOpenParagraph",
+         S(R"(<Paragraph Format="Text">A</Paragraph><Paragraph Format="Text">se sidan *.)"),
+         S("A se Vizovadadiv 2004-2005. ")},
+        {"UnterminatedTag", S(R"(<Paragraph Format="Text">unterminated <b)"), S("unterminated  ")},
+    };
+}
+INSTANTIATE_TEST_SUITE_P(, DescriptionPlainText, ::testing::ValuesIn(PlainCases()), CaseName);
 
 class Priced : public VBaseComponent
 {

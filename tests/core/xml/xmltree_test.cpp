@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace zs {
 namespace {
 
@@ -71,55 +74,64 @@ TEST(XmlTree, ReadsElementsTextAndAttributes)
     EXPECT_EQ(XmlElement().text(), QString());
 }
 
-TEST(XmlTree, MalformedDocumentsAreRejectedWithThePlace)
-{
-    struct Case
-    {
-        const char* xml;
-        int line;
-        int column;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"", 1, 1, "no root element"},
-        {"just text", 1, 1, "text outside the root element"},
-        {"<a><b></a>", 1, 7, "closing tag 'a' does not match 'b'"},
-        {"<a>\n  <b>1</b>\n", 3, 1, "element 'a' is not closed"},
-        {"<a><b>1</b", 1, 11, "unexpected end of document"},
-        {"<a x=\"1\" x=\"2\"/>", 1, 10, "attribute 'x' given twice"},
-        {"<a x=1/>", 1, 6, "quoted attribute value"},
-        {"<a x=\"<\"/>", 1, 7, "'<' in an attribute value"},
-        {"<a>&nbsp;</a>", 1, 4, "undefined entity 'nbsp'"},
-        {"<a>&amp</a>", 1, 4, "lacks its ';'"},
-        {"<a>&#0;</a>", 1, 4, "does not allow"},
-        {"<a>&#xD800;</a>", 1, 4, "does not allow"},
-        {"<a>&#x110000;</a>", 1, 4, "does not allow"},
-        {"<a>&#x;</a>", 1, 4, "invalid character reference"},
-        {"<a>\x01</a>", 1, 4, "control character"},
-        {"<a>\xc3\xa9\xff</a>", 1, 5, "not valid UTF-8"},
-        {"<a>\xc0\xaf</a>", 1, 4, "not valid UTF-8"}, // overlong form of '/'
-        {"<a/><b/>", 1, 5, "more than one root element"},
-        {"<a/>tail", 1, 5, "content after the root element"},
-        {"<a><!-- open</a>", 1, 17, "unterminated comment"},
-        {"<a><![CDATA[x</a>", 1, 18, "unterminated CDATA section"},
-        {"<a><!ELEMENT a></a>", 1, 4, "unexpected markup"},
-        {"<1a/>", 1, 2, "a name was expected"},
-        {"<a b=\"1\"c=\"2\"/>", 1, 9, "white space expected"},
-        {"<?xml version=\"1.0\" encoding=\"no-such-code\"?><a/>", 1, 1,
-         "unsupported encoding 'no-such-code'"},
-    };
-    for (const Case& c : cases) {
-        XmlDocument document;
-        const ParseResult r = Parse(document, QByteArray(c.xml));
-        EXPECT_FALSE(r.ok) << c.xml;
-        EXPECT_TRUE(r.message.contains(QLatin1StringView(c.message)))
-            << c.xml << ": " << r.message.toStdString();
-        EXPECT_EQ(r.line, c.line) << c.xml;
-        EXPECT_EQ(r.column, c.column) << c.xml;
-        EXPECT_TRUE(document.documentElement().isNull()) << c.xml;
-    }
+// Names a parameterised case after its name field.
+constexpr auto CaseName = [](const auto& info) { return std::string(info.param.name); };
 
-    // Nesting far beyond any project document is refused.
+struct MalformedCase
+{
+    const char* name;
+    const char* xml;
+    int line;
+    int column;
+    const char* message;
+};
+
+using XmlTreeMalformed = ::testing::TestWithParam<MalformedCase>;
+
+TEST_P(XmlTreeMalformed, IsRejectedWithThePlace)
+{
+    const MalformedCase& c = GetParam();
+    XmlDocument document;
+    const ParseResult r = Parse(document, QByteArray(c.xml));
+    EXPECT_FALSE(r.ok) << c.xml;
+    EXPECT_TRUE(r.message.contains(QLatin1StringView(c.message))) << c.xml << ": " << r.message.toStdString();
+    EXPECT_EQ(r.line, c.line) << c.xml;
+    EXPECT_EQ(r.column, c.column) << c.xml;
+    EXPECT_TRUE(document.documentElement().isNull()) << c.xml;
+}
+
+const MalformedCase MalformedCases[] = {
+    {"Empty", "", 1, 1, "no root element"},
+    {"TextOnly", "just text", 1, 1, "text outside the root element"},
+    {"MismatchedClosingTag", "<a><b></a>", 1, 7, "closing tag 'a' does not match 'b'"},
+    {"UnclosedElement", "<a>\n  <b>1</b>\n", 3, 1, "element 'a' is not closed"},
+    {"EndInsideATag", "<a><b>1</b", 1, 11, "unexpected end of document"},
+    {"AttributeTwice", "<a x=\"1\" x=\"2\"/>", 1, 10, "attribute 'x' given twice"},
+    {"UnquotedAttribute", "<a x=1/>", 1, 6, "quoted attribute value"},
+    {"LessThanInAttribute", "<a x=\"<\"/>", 1, 7, "'<' in an attribute value"},
+    {"UndefinedEntity", "<a>&nbsp;</a>", 1, 4, "undefined entity 'nbsp'"},
+    {"EntityWithoutSemicolon", "<a>&amp</a>", 1, 4, "lacks its ';'"},
+    {"NullCharacterReference", "<a>&#0;</a>", 1, 4, "does not allow"},
+    {"SurrogateCharacterReference", "<a>&#xD800;</a>", 1, 4, "does not allow"},
+    {"CharacterReferenceBeyondUnicode", "<a>&#x110000;</a>", 1, 4, "does not allow"},
+    {"EmptyCharacterReference", "<a>&#x;</a>", 1, 4, "invalid character reference"},
+    {"ControlCharacter", "<a>\x01</a>", 1, 4, "control character"},
+    {"InvalidUtf8Byte", "<a>\xc3\xa9\xff</a>", 1, 5, "not valid UTF-8"},
+    {"OverlongUtf8", "<a>\xc0\xaf</a>", 1, 4, "not valid UTF-8"}, // overlong form of '/'
+    {"TwoRootElements", "<a/><b/>", 1, 5, "more than one root element"},
+    {"TextAfterTheRoot", "<a/>tail", 1, 5, "content after the root element"},
+    {"UnterminatedComment", "<a><!-- open</a>", 1, 17, "unterminated comment"},
+    {"UnterminatedCdata", "<a><![CDATA[x</a>", 1, 18, "unterminated CDATA section"},
+    {"DeclarationInContent", "<a><!ELEMENT a></a>", 1, 4, "unexpected markup"},
+    {"NameStartsWithADigit", "<1a/>", 1, 2, "a name was expected"},
+    {"NoBlankBetweenAttributes", "<a b=\"1\"c=\"2\"/>", 1, 9, "white space expected"},
+    {"UnsupportedEncoding", "<?xml version=\"1.0\" encoding=\"no-such-code\"?><a/>", 1, 1,
+     "unsupported encoding 'no-such-code'"},
+};
+INSTANTIATE_TEST_SUITE_P(, XmlTreeMalformed, ::testing::ValuesIn(MalformedCases), CaseName);
+
+TEST(XmlTree, NestingFarBeyondAnyProjectDocumentIsRefused)
+{
     XmlDocument deep;
     const ParseResult r = Parse(deep, QByteArray("<a>").repeated(300));
     EXPECT_FALSE(r.ok);
@@ -127,20 +139,35 @@ TEST(XmlTree, MalformedDocumentsAreRejectedWithThePlace)
     EXPECT_EQ(r.column, 769);
 }
 
-TEST(XmlTree, OtherEncodingsAreReadByTheirDeclarationOrByteOrderMark)
+struct EncodedCase
+{
+    const char* name;
+    QByteArray bytes;
+};
+
+// The same document in other encodings than plain UTF-8.
+std::vector<EncodedCase> EncodedCases()
 {
     const QString text = QString::fromUtf8("<a>M\xc3\xbcller \xe2\x82\xac</a>");
-    const QByteArray latin = "<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>M\xfcller \x80</a>";
     QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
-    const QByteArray wide = utf16.encode(text);
-    const QByteArray withBom = "\xEF\xBB\xBF" + text.toUtf8();
-    for (const QByteArray& bytes : {latin, wide, withBom}) {
-        XmlDocument document;
-        const ParseResult r = Parse(document, bytes);
-        ASSERT_TRUE(r.ok) << r.message.toStdString();
-        EXPECT_EQ(document.documentElement().text(), QString::fromUtf8("M\xc3\xbcller \xe2\x82\xac"));
-    }
+    return {
+        {"Windows1252Declaration", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>M\xfcller \x80</a>"},
+        {"Utf16WithByteOrderMark", utf16.encode(text)},
+        {"Utf8WithByteOrderMark", "\xEF\xBB\xBF" + text.toUtf8()},
+    };
 }
+
+using XmlTreeEncoding = ::testing::TestWithParam<EncodedCase>;
+
+TEST_P(XmlTreeEncoding, IsReadByItsDeclarationOrByteOrderMark)
+{
+    XmlDocument document;
+    const ParseResult r = Parse(document, GetParam().bytes);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(document.documentElement().text(), QString::fromUtf8("M\xc3\xbcller \xe2\x82\xac"));
+}
+
+INSTANTIATE_TEST_SUITE_P(, XmlTreeEncoding, ::testing::ValuesIn(EncodedCases()), CaseName);
 
 TEST(XmlTree, WrittenDocumentsReadBackUnchanged)
 {
