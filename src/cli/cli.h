@@ -1,6 +1,9 @@
 #pragma once
 
+#include "acoustics/spectrum.h"
 #include "selection/inputrules.h"
+
+#include <QJsonArray>
 
 #include <QJsonObject>
 #include <QStringList>
@@ -58,6 +61,22 @@ public:
 private:
     QStringList args_;
 };
+
+// Option values; nothing when the option is not given. Bad values throw InputError.
+// A real must not be negative; a whole number must lie in [lowest, highest]; a
+// spectrum is eight whole levels separated by commas, 63 Hz first.
+std::optional<double> RealOption(Arguments& args, const QString& name);
+std::optional<int> IntegerOption(Arguments& args, const QString& name, int lowest, int highest);
+std::optional<WholeSpectrum> SpectrumOption(Arguments& args, const QString& name);
+
+// Spectra are printed as arrays of eight numbers, 63 Hz first.
+template <typename Spectrum> QJsonArray JsonBands(const Spectrum& bands)
+{
+    QJsonArray array;
+    for (const auto value : bands)
+        array.append(static_cast<double>(value));
+    return array;
+}
 
 int RunLibraryCommand(Arguments& args, const QString& sub);
 // library check: the catalogue computed at reference conditions; 1 when anything is flagged.

@@ -491,14 +491,6 @@ Extras Compute(VBaseComponent& component, const QJsonObject& json, const Context
     return extras;
 }
 
-template <typename Spectrum> QJsonArray JsonBands(const Spectrum& bands)
-{
-    QJsonArray array;
-    for (const auto value : bands)
-        array.append(static_cast<double>(value));
-    return array;
-}
-
 // Spectra become eight numbers, flags true or false, numbers numbers.
 QJsonValue ElementValue(const XmlElement& child, const FlagForms& forms)
 {

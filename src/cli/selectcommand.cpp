@@ -25,64 +25,6 @@ namespace zs::cli {
 
 namespace {
 
-double RealValue(const QString& name, const QString& text)
-{
-    double value = 0;
-    try {
-        ScopedDecimalSeparator point(QLatin1Char('.'));
-        value = ParseReal(text.trimmed());
-    } catch (const NumberConversionError&) {
-        throw InputError(QStringLiteral("%1: \"%2\" is not a number").arg(name, text));
-    }
-    if (value < 0)
-        throw InputError(QStringLiteral("%1: \"%2\" must not be negative").arg(name, text));
-    return value;
-}
-
-std::optional<double> RealOption(Arguments& args, const QString& name)
-{
-    const QString text = args.takeOption(name);
-    if (text.isNull())
-        return std::nullopt;
-    return RealValue(name, text);
-}
-
-std::optional<int> IntegerOption(Arguments& args, const QString& name)
-{
-    const QString text = args.takeOption(name);
-    if (text.isNull())
-        return std::nullopt;
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    if (!ok)
-        throw InputError(QStringLiteral("%1: \"%2\" is not a whole number").arg(name, text));
-    if (value < 0 || value > 100000)
-        throw InputError(QStringLiteral("%1: %2 is outside 0 to 100000").arg(name).arg(value));
-    return value;
-}
-
-std::optional<WholeSpectrum> SpectrumOption(Arguments& args, const QString& name)
-{
-    const QString text = args.takeOption(name);
-    if (text.isNull())
-        return std::nullopt;
-    const QStringList parts = text.split(QLatin1Char(','));
-    if (parts.size() != BandCount)
-        throw InputError(
-            QStringLiteral("%1 takes eight levels separated by commas (63 Hz to 8 kHz), not \"%2\"")
-                .arg(name, text));
-    WholeSpectrum bands{};
-    for (int k = 0; k < BandCount; ++k) {
-        bool ok = false;
-        bands[static_cast<std::size_t>(k)] = parts[k].trimmed().toInt(&ok);
-        if (!ok)
-            throw InputError(QStringLiteral("%1: \"%2\" is not a whole number of dB (band %3 Hz)")
-                                 .arg(name, parts[k])
-                                 .arg(BandFrequencies[static_cast<std::size_t>(k)]));
-    }
-    return bands;
-}
-
 // Options a command does not take are refused rather than ignored.
 void Refuse(Arguments& args, const QStringList& options, const QString& why)
 {
@@ -106,14 +48,6 @@ PlacementCode PlacementOption(const QString& text)
         return PlacementCode::Outtake;
     throw InputError(
         QStringLiteral("--placement takes supply, exhaust, intake or outtake, not \"%1\"").arg(text));
-}
-
-template <typename Spectrum> QJsonArray JsonBands(const Spectrum& bands)
-{
-    QJsonArray array;
-    for (const auto value : bands)
-        array.append(static_cast<double>(value));
-    return array;
 }
 
 QJsonObject CandidateJson(VBaseSilencer& s, double relativePrice)
@@ -282,11 +216,11 @@ int RunSelectCommand(Arguments& args, const QString& sub)
     input.FlowUnit = flowUnit.isNull() ? QStringLiteral("l/s") : flowUnit;
     input.PressureUnit = QStringLiteral("Pa");
     input.MaxPressure = RealOption(args, QStringLiteral("--pressure"));
-    input.Diameter = IntegerOption(args, QStringLiteral("--diameter"));
-    input.Width = IntegerOption(args, QStringLiteral("--width"));
-    input.Height = IntegerOption(args, QStringLiteral("--height"));
-    input.Length = IntegerOption(args, QStringLiteral("--length"));
-    input.Length2 = IntegerOption(args, QStringLiteral("--length2"));
+    input.Diameter = IntegerOption(args, QStringLiteral("--diameter"), 0, 100000);
+    input.Width = IntegerOption(args, QStringLiteral("--width"), 0, 100000);
+    input.Height = IntegerOption(args, QStringLiteral("--height"), 0, 100000);
+    input.Length = IntegerOption(args, QStringLiteral("--length"), 0, 100000);
+    input.Length2 = IntegerOption(args, QStringLiteral("--length2"), 0, 100000);
     input.ExactLength = args.takeFlag(QStringLiteral("--exact-length"));
     input.PaFactor = RealOption(args, QStringLiteral("--pafactor"));
     input.RoundInlet = args.takeFlag(QStringLiteral("--round-inlet"));

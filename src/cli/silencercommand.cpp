@@ -23,67 +23,6 @@ namespace zs::cli {
 
 namespace {
 
-double RealOption(Arguments& args, const QString& name, double fallback)
-{
-    const QString text = args.takeOption(name);
-    if (text.isNull())
-        return fallback;
-    double value = 0;
-    try {
-        ScopedDecimalSeparator point(QLatin1Char('.'));
-        value = ParseReal(text.trimmed());
-    } catch (const NumberConversionError&) {
-        throw InputError(QStringLiteral("%1: \"%2\" is not a number").arg(name, text));
-    }
-    if (value < 0)
-        throw InputError(QStringLiteral("%1: \"%2\" must not be negative").arg(name, text));
-    return value;
-}
-
-int IntegerOption(Arguments& args, const QString& name, int fallback, int lowest, int highest)
-{
-    const QString text = args.takeOption(name);
-    if (text.isNull())
-        return fallback;
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    if (!ok)
-        throw InputError(QStringLiteral("%1: \"%2\" is not a whole number").arg(name, text));
-    if (value < lowest || value > highest)
-        throw InputError(
-            QStringLiteral("%1: %2 is outside %3 to %4").arg(name).arg(value).arg(lowest).arg(highest));
-    return value;
-}
-
-// An option the command may go without.
-std::optional<int> GivenInteger(Arguments& args, const QString& name, int lowest, int highest)
-{
-    const int value = IntegerOption(args, name, -1, lowest, highest);
-    return value >= 0 ? std::optional<int>(value) : std::nullopt;
-}
-
-WholeSpectrum SpectrumOption(Arguments& args, const QString& name)
-{
-    const QString text = args.takeOption(name);
-    WholeSpectrum bands{};
-    if (text.isNull())
-        return bands;
-    const QStringList parts = text.split(QLatin1Char(','));
-    if (parts.size() != BandCount)
-        throw InputError(
-            QStringLiteral("%1 takes eight levels separated by commas (63 Hz to 8 kHz), not \"%2\"")
-                .arg(name, text));
-    for (int k = 0; k < BandCount; ++k) {
-        bool ok = false;
-        bands[static_cast<std::size_t>(k)] = parts[k].trimmed().toInt(&ok);
-        if (!ok)
-            throw InputError(QStringLiteral("%1: \"%2\" is not a whole number of dB (band %3 Hz)")
-                                 .arg(name, parts[k])
-                                 .arg(BandFrequencies[static_cast<std::size_t>(k)]));
-    }
-    return bands;
-}
-
 // The product under its key, or the one product with this number.
 const VHashProduct& FindProduct(const tStringHash& store, const QString& key)
 {
@@ -110,35 +49,27 @@ const VHashProduct& FindProduct(const tStringHash& store, const QString& key)
     throw InputError(QStringLiteral("unknown product \"%1\"").arg(key));
 }
 
-template <typename Spectrum> QJsonArray JsonBands(const Spectrum& bands)
-{
-    QJsonArray array;
-    for (const auto value : bands)
-        array.append(static_cast<double>(value));
-    return array;
-}
-
 // The options of the rectangular silencers.
 void TakeRectOptions(Arguments& args, SingleSilencerInput& in)
 {
-    in.Width = GivenInteger(args, QStringLiteral("--width"), 1, 100000);
-    in.Height = GivenInteger(args, QStringLiteral("--height"), 1, 100000);
-    in.Length2 = GivenInteger(args, QStringLiteral("--length2"), 0, 100000);
+    in.Width = IntegerOption(args, QStringLiteral("--width"), 1, 100000);
+    in.Height = IntegerOption(args, QStringLiteral("--height"), 1, 100000);
+    in.Length2 = IntegerOption(args, QStringLiteral("--length2"), 0, 100000);
     const QString arrangement = args.takeOption(QStringLiteral("--arrangement"));
     if (!arrangement.isNull())
         in.Arrangement = arrangement;
-    in.Baffles = GivenInteger(args, QStringLiteral("--baffles"), 1, 1000);
-    in.Thickness = GivenInteger(args, QStringLiteral("--thickness"), 1, 10000);
+    in.Baffles = IntegerOption(args, QStringLiteral("--baffles"), 1, 1000);
+    in.Thickness = IntegerOption(args, QStringLiteral("--thickness"), 1, 10000);
     const QString pafactor = args.takeOption(QStringLiteral("--pafactor"));
     if (!pafactor.isNull()) {
         Arguments one(QStringList{QStringLiteral("--pafactor"), pafactor});
-        in.PaFactor = RealOption(one, QStringLiteral("--pafactor"), 1);
+        in.PaFactor = RealOption(one, QStringLiteral("--pafactor"));
         if (!(*in.PaFactor > 0))
             throw InputError(QStringLiteral("--pafactor: \"%1\" must be above 0").arg(pafactor));
     }
     in.RoundInlet = args.takeFlag(QStringLiteral("--round-inlet"));
-    in.Gap = GivenInteger(args, QStringLiteral("--gap"), 1, 10000);
-    in.Requirement = GivenInteger(args, QStringLiteral("--requirement"), 0, 200);
+    in.Gap = IntegerOption(args, QStringLiteral("--gap"), 1, 10000);
+    in.Requirement = IntegerOption(args, QStringLiteral("--requirement"), 0, 200);
     const QString reqatt = args.takeOption(QStringLiteral("--reqatt"));
     if (!reqatt.isNull()) {
         Arguments one(QStringList{QStringLiteral("--reqatt"), reqatt});
@@ -227,14 +158,15 @@ int RunSilencerCommand(Arguments& args)
     if (key.isEmpty())
         throw UsageError("silencer needs --product KEY");
     SingleSilencerInput input;
-    input.Flow = RealOption(args, QStringLiteral("--flow"), 0);
-    input.Diameter = GivenInteger(args, QStringLiteral("--diameter"), 1, 10000);
-    input.Length = GivenInteger(args, QStringLiteral("--length"), 0, 100000);
-    input.LwBefore = SpectrumOption(args, QStringLiteral("--lwbefore"));
+    input.Flow = RealOption(args, QStringLiteral("--flow")).value_or(0);
+    input.Diameter = IntegerOption(args, QStringLiteral("--diameter"), 1, 10000);
+    input.Length = IntegerOption(args, QStringLiteral("--length"), 0, 100000);
+    input.LwBefore = SpectrumOption(args, QStringLiteral("--lwbefore")).value_or(WholeSpectrum{});
     input.NoiseUnit = args.takeOption(QStringLiteral("--unit"));
     ThrowIfRefused(LevelUnitProblem(input.NoiseUnit));
-    input.Mode = static_cast<CalculationMode>(IntegerOption(args, QStringLiteral("--mode"), 0, 0, 6));
-    input.System = static_cast<SystemSide>(IntegerOption(args, QStringLiteral("--system"), 1, 1, 2));
+    input.Mode =
+        static_cast<CalculationMode>(IntegerOption(args, QStringLiteral("--mode"), 0, 6).value_or(0));
+    input.System = static_cast<SystemSide>(IntegerOption(args, QStringLiteral("--system"), 1, 2).value_or(1));
     TakeRectOptions(args, input);
     ThrowIfRefused(input.Validate());
     args.expectEnd();
@@ -264,8 +196,8 @@ int RunArrangementsCommand(Arguments& args)
     const QString key = args.takeOption(QStringLiteral("--product"));
     if (key.isEmpty())
         throw UsageError("arrangements needs --product KEY");
-    const int width = IntegerOption(args, QStringLiteral("--width"), -1, 1, 100000);
-    if (width < 0)
+    const std::optional<int> width = IntegerOption(args, QStringLiteral("--width"), 1, 100000);
+    if (!width)
         throw UsageError("arrangements needs --width W");
     args.expectEnd();
 
@@ -278,7 +210,7 @@ int RunArrangementsCommand(Arguments& args)
     project.CalcMode = CalculationMode::SoundPower;
 
     QJsonArray list;
-    for (const VCodeObj& a : ArrangementsOf(product, width)) {
+    for (const VCodeObj& a : ArrangementsOf(product, *width)) {
         QJsonObject item;
         item.insert(QStringLiteral("id"), a.id);
         item.insert(QStringLiteral("name"), a.name);
@@ -289,7 +221,7 @@ int RunArrangementsCommand(Arguments& args)
     }
     QJsonObject result;
     result.insert(QStringLiteral("key"), ProductKey(product));
-    result.insert(QStringLiteral("width"), width);
+    result.insert(QStringLiteral("width"), *width);
     result.insert(QStringLiteral("arrangements"), list);
     PrintJson(result);
     return Ok;
