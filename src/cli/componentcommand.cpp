@@ -15,6 +15,7 @@
 #include "project/project.h"
 #include "project/projectfile.h"
 #include "room/local.h"
+#include "room/panelproducts.h"
 #include "xml/xmltree.h"
 #include "xml/xmlutil.h"
 
@@ -393,7 +394,7 @@ int RunComponentCommand(Arguments& args)
         if (!product)
             throw InputError(
                 QStringLiteral("unknown product \"%1\" in %2").arg(key, QLatin1String(source->file)));
-        const QString refusal = component->PanelProductRefusal(*product, key);
+        const QString refusal = PanelProductRefusal(*component, *product, key);
         if (!refusal.isEmpty())
             throw InputError(refusal);
         component->SetProduct(*product);

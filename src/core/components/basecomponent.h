@@ -58,9 +58,6 @@ public:
     virtual void Recalculate(const PanelInputs& inputs, PanelResult& result);
     // Where the panel takes the class's products from; nothing for a class without products.
     virtual std::optional<ProductSource> PanelProductSource() const { return std::nullopt; }
-    // Why the panel refuses the product (named by `key`) for this class; empty when it takes
-    // it. A class computed from its catalogue product takes products of its own class only.
-    virtual QString PanelProductRefusal(const VHashProduct& product, const QString& key) const;
     // The openings the panel fills from one diameter.
     virtual QList<SharedDiameter> PanelSharedDiameters() const { return {}; }
 

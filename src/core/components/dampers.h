@@ -56,10 +56,8 @@ public:
     // the flow is held to the curves' flows (with a notice). Then the working
     // area (a notice outside it), the flow noise and the position.
     void Recalculate(const PanelInputs& inputs, PanelResult& result) override;
-    // The damper store, required.
+    // The damper store, required: circular, balancing and shut-off dampers.
     std::optional<ProductSource> PanelProductSource() const override;
-    // Takes the circular, balancing and shut-off damper classes.
-    QString PanelProductRefusal(const VHashProduct& product, const QString& key) const override;
 
     // The product record this damper owns; nullptr before SetProduct (also after
     // reading from a file).

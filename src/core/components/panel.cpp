@@ -1,6 +1,6 @@
 // The room panels' rules for each component class: the order in which a panel
-// computes its component, where it takes products from and which it takes, and
-// the openings it fills from one diameter.
+// computes its component, where it takes products from, and the openings it
+// fills from one diameter.
 
 #include "components/panel.h"
 
@@ -13,16 +13,14 @@
 #include "components/tees.h"
 #include "library/product.h"
 #include "library/stores.h"
-#include "project/projectfile.h"
 
 #include <algorithm>
-#include <typeinfo>
 
 namespace zs {
 
 namespace {
 
-const ProductSource OwnSource{OwnFileName, OwnCapacity, false};
+const ProductSource OwnSource{OwnFileName, OwnCapacity, false, {}};
 const QList<SharedDiameter> DuctDiameters{{"d1", "d2"}};
 
 } // namespace
@@ -32,19 +30,6 @@ const QList<SharedDiameter> DuctDiameters{{"d1", "d2"}};
 void VBaseComponent::Recalculate(const PanelInputs&, PanelResult&)
 {
     Calculate();
-}
-
-QString VBaseComponent::PanelProductRefusal(const VHashProduct& product, const QString& key) const
-{
-    const auto source = PanelProductSource();
-    if (!source || !source->required)
-        return {};
-    const auto modelled = CreateComponent(product.ClassName, XmlElement());
-    if (modelled && typeid(*modelled) == typeid(*this))
-        return {};
-    return QStringLiteral("product \"%1\" is a %2, not a %3")
-        .arg(key, product.ClassName.isEmpty() ? QStringLiteral("product without class") : product.ClassName,
-             classtype);
 }
 
 // ---- Duct parts ----
@@ -145,16 +130,11 @@ void VCircDamper::Recalculate(const PanelInputs&, PanelResult& result)
 
 std::optional<ProductSource> VCircDamper::PanelProductSource() const
 {
-    return ProductSource{DamperFileName, DamperCapacity, true};
-}
-
-QString VCircDamper::PanelProductRefusal(const VHashProduct& product, const QString& key) const
-{
-    static const QStringList dampers{QStringLiteral("VCircDamper"), QStringLiteral("VCircBalancingDamper"),
-                                     QStringLiteral("VCircShutoffDamper")};
-    if (dampers.contains(product.ClassName))
-        return {};
-    return QStringLiteral("product \"%1\": %2 not supported").arg(key, product.ClassName);
+    return ProductSource{DamperFileName,
+                         DamperCapacity,
+                         true,
+                         {QStringLiteral("VCircDamper"), QStringLiteral("VCircBalancingDamper"),
+                          QStringLiteral("VCircShutoffDamper")}};
 }
 
 // ---- Box ----
@@ -194,7 +174,7 @@ void VBaseDiffusor::Recalculate(const PanelInputs& inputs, PanelResult& result)
 
 std::optional<ProductSource> VBaseDiffusor::PanelProductSource() const
 {
-    return ProductSource{TerminalFileName, TerminalCapacity, true};
+    return ProductSource{TerminalFileName, TerminalCapacity, true, {}};
 }
 
 void VGenericDiffusor::Recalculate(const PanelInputs&, PanelResult&) {}
@@ -213,7 +193,7 @@ void VBaseHood::Recalculate(const PanelInputs& inputs, PanelResult&)
 
 std::optional<ProductSource> VBaseHood::PanelProductSource() const
 {
-    return ProductSource{HoodFileName, HoodCapacity, true};
+    return ProductSource{HoodFileName, HoodCapacity, true, {}};
 }
 
 void VGenericHood::Recalculate(const PanelInputs& inputs, PanelResult&)
@@ -235,12 +215,12 @@ void VFanObject::Recalculate(const PanelInputs& inputs, PanelResult&)
 
 std::optional<ProductSource> VFanObject::PanelProductSource() const
 {
-    return ProductSource{FanFileName, FanCapacity, false};
+    return ProductSource{FanFileName, FanCapacity, false, {}};
 }
 
 std::optional<ProductSource> VGeneric::PanelProductSource() const
 {
-    return ProductSource{GenericFileName, GenericCapacity, false};
+    return ProductSource{GenericFileName, GenericCapacity, false, {}};
 }
 
 } // namespace zs

@@ -34,12 +34,15 @@ struct PanelResult
     QStringList notices;                     // shown next to the fields, in order
 };
 
-// Where a panel takes the products of a class from.
+// Where a panel takes the products of a class from, and which it takes.
 struct ProductSource
 {
     const char* file; // library file in the data folder
     int capacity;     // bucket count of its store
     bool required;    // computed from its catalogue product: nothing to compute without one
+    // The product classes taken. Empty: any class for an optional product; for
+    // a required one the classes a project file reads as the class itself.
+    QStringList classes;
 };
 
 // Two openings the panel gives one diameter: `to` takes the diameter of `from`

@@ -20,7 +20,10 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <ostream>
+#include <string>
 
 namespace zs {
 namespace {
@@ -68,27 +71,72 @@ VHashProduct DiffuserProduct()
     return diffuser;
 }
 
-// A roof hood of 315 mm with its fully open band curve.
+// A roof hood of 250 mm whose fully open curve gives 40 + 30 lg v dB in every band.
 VHashProduct HoodProduct()
 {
     VHashProduct hood;
-    hood.ProductId = 7001;
     hood.ClassName = QStringLiteral("VCircRoofTop");
-    hood.ConnectionSizeText = QStringLiteral("315");
+    hood.ConnectionSizeText = QStringLiteral("250");
     TCurve curve;
     curve.CurveId = 1;
     curve.PressureCoefficient = 1.5;
-    curve.BandIntercept = {52, 50, 48, 46, 44, 42, 40, 38};
-    curve.BandSlope = {30, 30, 32, 32, 34, 34, 36, 36};
+    curve.BandIntercept.fill(40);
+    curve.BandSlope.fill(30);
     hood.Curves = {curve};
     return hood;
 }
+
+using Maker = std::function<std::unique_ptr<VBaseComponent>()>;
 
 template <class T> std::unique_ptr<T> Made(const std::function<void(T&)>& set)
 {
     auto component = std::make_unique<T>();
     set(*component);
     return component;
+}
+
+// A component on its product (none for nullptr) at a flow and a pressure drop.
+template <class T> Maker OnProduct(VHashProduct (*product)(), double flow, double pressure = 0)
+{
+    return [=] {
+        return Made<T>([=](T& component) {
+            if (product)
+                component.SetProduct(product());
+            component.flow = flow;
+            component.pressure = pressure;
+        });
+    };
+}
+
+// A 600 x 400 x 1000 mm box of lining kind 1 with a 250 mm branch and a baffle
+// of the given size.
+Maker BaffledBox(bool baffle, bool side, double width, double height)
+{
+    return [=] {
+        return Made<VBox>([=](VBox& b) {
+            b.width = 600;
+            b.height = 400;
+            b.length = 1000;
+            b.SelectLining(1);
+            auto branch = std::make_unique<VConnCirc>();
+            branch->diameter = 250;
+            b.SetBranchConnection(std::move(branch));
+            b.baffle = baffle;
+            b.baffleside = side;
+            b.bafflewidth = width;
+            b.baffleheight = height;
+            b.soundgeneration = FlatWhole(30);
+        });
+    };
+}
+
+void ExpectBaffle(const VBaseComponent& c, double width, double height)
+{
+    const auto& box = static_cast<const VBox&>(c);
+    EXPECT_EQ(box.bafflewidth, width);
+    EXPECT_EQ(box.baffleheight, height);
+    EXPECT_EQ(c.soundgeneration, WholeSpectrum{});
+    EXPECT_NE(c.attenuation, RealSpectrum{});
 }
 
 PanelInputs Side(SystemSide side)
@@ -108,7 +156,7 @@ PanelInputs GivenPressure()
 struct PanelCase
 {
     const char* name;
-    std::function<std::unique_ptr<VBaseComponent>()> make;
+    Maker make;
     PanelInputs inputs;
     std::function<void(VBaseComponent&, const PanelResult&)> expect;
 };
@@ -214,13 +262,7 @@ const PanelCase PanelCases[] = {
          EXPECT_EQ(c.attenuation, RealSpectrum{});
      }},
     {"DamperInsideItsCurves",
-     [] {
-         return Made<VCircDamper>([](VCircDamper& d) {
-             d.SetProduct(DamperProduct());
-             d.flow = 200;
-             d.pressure = 80;
-         });
-     },
+     OnProduct<VCircDamper>(DamperProduct, 200, 80),
      {},
      [](VBaseComponent& c, const PanelResult& r) {
          // 100 + (50 - 100) lg 2 / lg 4 between the curves; two thirds from 52 to 40 dB.
@@ -230,13 +272,7 @@ const PanelCase PanelCases[] = {
          EXPECT_EQ(c.soundgeneration, FlatWhole(44));
      }},
     {"DamperBelowItsCurvesIsRaisedToThem",
-     [] {
-         return Made<VCircDamper>([](VCircDamper& d) {
-             d.SetProduct(DamperProduct());
-             d.flow = 50;
-             d.pressure = 0;
-         });
-     },
+     OnProduct<VCircDamper>(DamperProduct, 50),
      {},
      [](VBaseComponent& c, const PanelResult& r) {
          EXPECT_EQ(c.flow, 100);
@@ -248,7 +284,7 @@ const PanelCase PanelCases[] = {
          EXPECT_NEAR(r.damperPosition.value_or(-1), 100, 1e-9);
      }},
     {"DamperWithoutProduct",
-     [] { return Made<VCircDamper>([](VCircDamper& d) { d.flow = 50; }); },
+     OnProduct<VCircDamper>(nullptr, 50),
      {},
      [](VBaseComponent& c, const PanelResult& r) {
          EXPECT_EQ(c.flow, 50);
@@ -256,64 +292,18 @@ const PanelCase PanelCases[] = {
          EXPECT_EQ(r.damperPosition, 0.0);
      }},
     {"BoxCutsAnEndWallBaffleToItsWidthAndHeight",
-     [] {
-         return Made<VBox>([](VBox& b) {
-             b.width = 600;
-             b.height = 400;
-             b.length = 1000;
-             b.baffle = true;
-             b.bafflewidth = 800;
-             b.baffleheight = 500;
-             b.SelectLining(1);
-             auto branch = std::make_unique<VConnCirc>();
-             branch->diameter = 250;
-             b.SetBranchConnection(std::move(branch));
-             b.soundgeneration = FlatWhole(30);
-         });
-     },
+     BaffledBox(true, false, 800, 500),
      {},
-     [](VBaseComponent& c, const PanelResult&) {
-         const auto& box = static_cast<VBox&>(c);
-         EXPECT_EQ(box.bafflewidth, 600);
-         EXPECT_EQ(box.baffleheight, 400);
-         EXPECT_EQ(c.soundgeneration, WholeSpectrum{});
-         EXPECT_NE(c.attenuation, RealSpectrum{});
-     }},
+     [](VBaseComponent& c, const PanelResult&) { ExpectBaffle(c, 600, 400); }},
     {"BoxCutsASideBaffleToItsLength",
-     [] {
-         return Made<VBox>([](VBox& b) {
-             b.width = 600;
-             b.height = 400;
-             b.length = 1000;
-             b.baffle = true;
-             b.baffleside = true;
-             b.bafflewidth = 1200;
-             b.baffleheight = 300;
-         });
-     },
+     BaffledBox(true, true, 1200, 300),
      {},
-     [](VBaseComponent& c, const PanelResult&) {
-         const auto& box = static_cast<VBox&>(c);
-         EXPECT_EQ(box.bafflewidth, 1000);
-         EXPECT_EQ(box.baffleheight, 300);
-     }},
+     [](VBaseComponent& c, const PanelResult&) { ExpectBaffle(c, 1000, 300); }},
     {"BoxWithoutBaffleKeepsItsSizes",
-     [] {
-         return Made<VBox>([](VBox& b) {
-             b.width = 600;
-             b.bafflewidth = 800;
-         });
-     },
+     BaffledBox(false, false, 800, 500),
      {},
-     [](VBaseComponent& c, const PanelResult&) { EXPECT_EQ(static_cast<VBox&>(c).bafflewidth, 800); }},
-    {"DiffuserPressureTypedAboveItsCurves",
-     [] {
-         return Made<VCircDiffusorCirc>([](VCircDiffusorCirc& d) {
-             d.SetProduct(DiffuserProduct());
-             d.flow = 100;
-             d.pressure = 60;
-         });
-     },
+     [](VBaseComponent& c, const PanelResult&) { ExpectBaffle(c, 800, 500); }},
+    {"DiffuserPressureTypedAboveItsCurves", OnProduct<VCircDiffusorCirc>(DiffuserProduct, 100, 60),
      GivenPressure(),
      [](VBaseComponent& c, const PanelResult& r) {
          EXPECT_NEAR(c.pressure, 40, 1e-9);
@@ -321,34 +311,20 @@ const PanelCase PanelCases[] = {
                                           "(10 to 40 Pa); calculated at 40 Pa"});
          EXPECT_NE(c.soundgeneration, WholeSpectrum{});
      }},
-    {"DiffuserPressureTypedOnItsCurves",
-     [] {
-         return Made<VCircDiffusorCirc>([](VCircDiffusorCirc& d) {
-             d.SetProduct(DiffuserProduct());
-             d.flow = 100;
-             d.pressure = 25;
-         });
-     },
+    {"DiffuserPressureTypedOnItsCurves", OnProduct<VCircDiffusorCirc>(DiffuserProduct, 100, 25),
      GivenPressure(),
      [](VBaseComponent& c, const PanelResult& r) {
          EXPECT_EQ(c.pressure, 25);
          EXPECT_TRUE(r.notices.isEmpty());
      }},
     {"DiffuserPressureNotTypedIsRaisedQuietly",
-     [] {
-         return Made<VCircDiffusorCirc>([](VCircDiffusorCirc& d) {
-             d.SetProduct(DiffuserProduct());
-             d.flow = 100;
-             d.pressure = 0;
-         });
-     },
+     OnProduct<VCircDiffusorCirc>(DiffuserProduct, 100),
      {},
      [](VBaseComponent& c, const PanelResult& r) {
          EXPECT_NEAR(c.pressure, 10, 1e-9);
          EXPECT_TRUE(r.notices.isEmpty());
      }},
-    {"DiffuserWithoutCurvesHasNoPressure",
-     [] { return Made<VCircDiffusorCirc>([](VCircDiffusorCirc& d) { d.pressure = 30; }); }, GivenPressure(),
+    {"DiffuserWithoutCurvesHasNoPressure", OnProduct<VCircDiffusorCirc>(nullptr, 100, 30), GivenPressure(),
      [](VBaseComponent& c, const PanelResult& r) {
          EXPECT_EQ(c.pressure, 0);
          EXPECT_TRUE(r.notices.isEmpty());
@@ -366,13 +342,7 @@ const PanelCase PanelCases[] = {
          EXPECT_EQ(c.pressure, 30);
          EXPECT_EQ(c.soundgeneration, FlatWhole(40));
      }},
-    {"HoodTakesTheAirDirectionOfTheSide",
-     [] {
-         return Made<VCircRoofTop>([](VCircRoofTop& h) {
-             h.SetProduct(HoodProduct());
-             h.flow = 300;
-         });
-     },
+    {"HoodTakesTheAirDirectionOfTheSide", OnProduct<VCircRoofTop>(HoodProduct, 300),
      Side(SystemSide::Exhaust),
      [](VBaseComponent& c, const PanelResult&) {
          EXPECT_EQ(c.airdirection, 2);
@@ -492,37 +462,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ClassCase{"VRectTee", nullptr, 0, false, {}},
                       ClassCase{"VRectXTee", nullptr, 0, false, {}}),
     [](const auto& info) { return std::string(info.param.className); });
-
-TEST(PanelProduct, ClassesTakeOnlyTheProductsTheyModel)
-{
-    struct Case
-    {
-        const char* component;
-        const char* product;
-        const char* refusal; // empty: taken
-    };
-    const Case cases[] = {
-        {"VCircDamper", "VCircBalancingDamper", ""},
-        {"VCircDamper", "VCircShutoffDamper", ""},
-        {"VCircDamper", "VIrisDamper", "product \"k\": VIrisDamper not supported"},
-        {"VCircDiffusorCirc", "VCircDiffusorCirc", ""},
-        {"VCircDiffusorCirc", "VLowImpulsCirc", "product \"k\" is a VLowImpulsCirc, not a VCircDiffusorCirc"},
-        {"VCircDiffusorCirc", "", "product \"k\" is a product without class, not a VCircDiffusorCirc"},
-        {"VRectDiffusorCircBox", "VGrillCircBoxTop", ""}, // a name of the same class
-        {"VCircRoofTop", "VCircJetRoofTop", ""},
-        {"VCircRoofTop", "VGenericHood", "product \"k\" is a VGenericHood, not a VCircRoofTop"},
-        {"VGenericHood", "VCircRoofTop", ""}, // own products: any class
-        {"VFanObject", "VAnything", ""},
-    };
-    for (const Case& c : cases) {
-        const auto component = CreateComponent(QLatin1String(c.component), XmlElement());
-        ASSERT_TRUE(component) << c.component;
-        VHashProduct product;
-        product.ClassName = QLatin1String(c.product);
-        EXPECT_EQ(component->PanelProductRefusal(product, QStringLiteral("k")), QLatin1String(c.refusal))
-            << c.component << " / " << c.product;
-    }
-}
 
 } // namespace
 } // namespace zs
