@@ -8,18 +8,14 @@
 #include "acoustics/levels.h"
 #include "acoustics/textutil.h"
 #include "components/basesilencer.h"
-#include "components/box.h"
-#include "components/dampers.h"
 #include "components/devices.h"
-#include "components/ductparts.h"
-#include "components/fan.h"
-#include "components/tees.h"
 #include "library/hashtable.h"
 #include "library/libraryfile.h"
 #include "library/stores.h"
 #include "project/project.h"
 #include "project/projectfile.h"
 #include "room/local.h"
+#include "room/panelproducts.h"
 #include "xml/xmltree.h"
 #include "xml/xmlutil.h"
 
@@ -36,7 +32,6 @@
 #include <cmath>
 #include <optional>
 #include <stdexcept>
-#include <typeinfo>
 
 namespace zs::cli {
 
@@ -275,40 +270,6 @@ void ReadElement(VBaseComponent& component, const XmlElement& element, const QJs
     }
 }
 
-// Where the products of a class are kept.
-struct ProductSource
-{
-    const char* file;
-    int capacity;
-};
-
-std::optional<ProductSource> SourceOf(VBaseComponent& component)
-{
-    if (dynamic_cast<VCircDamper*>(&component))
-        return ProductSource{DamperFileName, DamperCapacity};
-    if (dynamic_cast<VGenericDiffusor*>(&component) || dynamic_cast<VGenericHood*>(&component))
-        return ProductSource{OwnFileName, OwnCapacity};
-    if (dynamic_cast<VBaseDiffusor*>(&component))
-        return ProductSource{TerminalFileName, TerminalCapacity};
-    if (dynamic_cast<VBaseHood*>(&component))
-        return ProductSource{HoodFileName, HoodCapacity};
-    if (dynamic_cast<VFanObject*>(&component))
-        return ProductSource{FanFileName, FanCapacity};
-    if (dynamic_cast<VGeneric*>(&component))
-        return ProductSource{GenericFileName, GenericCapacity};
-    return std::nullopt;
-}
-
-// Classes whose sound comes from their catalogue product: without one there is
-// nothing to compute.
-bool NeedsProduct(VBaseComponent& component)
-{
-    if (dynamic_cast<VGenericDiffusor*>(&component) || dynamic_cast<VGenericHood*>(&component))
-        return false;
-    return dynamic_cast<VCircDamper*>(&component) || dynamic_cast<VBaseDiffusor*>(&component) ||
-           dynamic_cast<VBaseHood*>(&component);
-}
-
 std::unique_ptr<tStringHash> LoadStore(const QString& folder, const ProductSource& source)
 {
     const QString path = QDir(folder).filePath(QLatin1String(source.file));
@@ -322,173 +283,20 @@ std::unique_ptr<tStringHash> LoadStore(const QString& folder, const ProductSourc
     return store;
 }
 
-// The product must be one the class models, as the room window checks it.
-void CheckProductClass(VBaseComponent& component, const VHashProduct& product, const QString& key)
+// One diameter fills the openings the panel fills from it when the JSON leaves them out.
+void CompleteDiameters(const VBaseComponent& component, QJsonObject& json)
 {
-    if (dynamic_cast<VCircDamper*>(&component)) {
-        static const QStringList dampers{QStringLiteral("VCircDamper"),
-                                         QStringLiteral("VCircBalancingDamper"),
-                                         QStringLiteral("VCircShutoffDamper")};
-        if (!dampers.contains(product.ClassName))
-            throw InputError(QStringLiteral("product \"%1\": %2 not supported").arg(key, product.ClassName));
-        return;
-    }
-    if (!NeedsProduct(component))
-        return;
-    const auto modelled = CreateComponent(product.ClassName, XmlElement());
-    if (!modelled || typeid(*modelled) != typeid(component))
-        throw InputError(QStringLiteral("product \"%1\" is a %2, not a %3")
-                             .arg(key,
-                                  product.ClassName.isEmpty() ? QStringLiteral("product without class")
-                                                              : product.ClassName,
-                                  component.classtype));
-}
-
-// One diameter fills the openings the panels fill from it when the JSON leaves them out.
-void CompleteDiameters(VBaseComponent& component, QJsonObject& json)
-{
-    auto copy = [&](const char* from, const char* to) {
-        const QString source = QLatin1String(from);
-        const QString target = QLatin1String(to);
+    for (const SharedDiameter& shared : component.PanelSharedDiameters()) {
+        const QString source = QLatin1String(shared.from);
+        const QString target = QLatin1String(shared.to);
         if (json.contains(source) && !json.contains(target))
             json.insert(target, json.value(source));
-    };
-    if (dynamic_cast<VCircBend*>(&component) || dynamic_cast<VCircStraight*>(&component))
-        copy("d1", "d2");
-    if (dynamic_cast<VTee*>(&component) && !dynamic_cast<VRectTee*>(&component))
-        copy("dim1", "dim3");
-    if (dynamic_cast<VXTee*>(&component))
-        copy("dim2", "dim4");
+    }
 }
 
 void Notice(const QString& text)
 {
     PrintError(text);
-}
-
-// What the class adds to the common results.
-struct Extras
-{
-    std::optional<double> branch;
-    std::optional<double> position;
-    std::optional<bool> inside;
-};
-
-bool TeeDimensionsComplete(VTee& tee)
-{
-    if (auto* rect = dynamic_cast<VRectTee*>(&tee))
-        return rect->width1 > 0 && rect->height1 > 0 && rect->width2 > 0 && rect->height2 > 0 &&
-               rect->width3 > 0 && rect->height3 > 0;
-    return tee.dim1 > 0 && tee.dim2 > 0;
-}
-
-void ComputeTee(VTee& tee, Extras& extras)
-{
-    if (TeeDimensionsComplete(tee)) {
-        extras.branch = tee.BranchAttenuation();
-    } else {
-        tee.attenuation.fill(0);
-        extras.branch = 0;
-    }
-    if (tee.flow1 > 0 && tee.flow2 > 0)
-        tee.Calculate();
-    else
-        tee.soundgeneration.fill(0);
-}
-
-void ComputeDamper(VCircDamper& damper, Extras& extras)
-{
-    const VHashProduct* product = damper.Product();
-    if (product && !product->Curves.empty()) {
-        if (damper.pressure == 0)
-            damper.pressure = damper.MinCurvePressure();
-        const double lowest = damper.MinCurveFlow();
-        const double highest = damper.MaxCurveFlow();
-        if (lowest <= highest && (damper.flow < lowest || damper.flow > highest)) {
-            const double limited = std::clamp(damper.flow, lowest, highest);
-            Notice(QStringLiteral(
-                       "flow %1 l/s is outside the damper's curves (%2 to %3 l/s); calculated at %4 l/s")
-                       .arg(FormatReal(damper.flow), FormatReal(lowest), FormatReal(highest),
-                            FormatReal(limited)));
-            damper.flow = limited;
-        }
-    }
-    extras.inside = damper.InsideWorkingArea();
-    if (!*extras.inside)
-        Notice(QStringLiteral("Warning: outside working area"));
-    damper.Calculate();
-    extras.position = damper.DamperPosition();
-}
-
-void ComputeBox(VBox& box)
-{
-    if (box.baffle) {
-        const double widest = box.baffleside ? box.length : box.width;
-        box.bafflewidth = std::min(box.bafflewidth, widest);
-        box.baffleheight = std::min(box.baffleheight, box.height);
-    }
-    box.BoxAttenuation();
-    box.soundgeneration.fill(0);
-}
-
-void ComputeDiffusor(VBaseDiffusor& device, bool pressureGiven)
-{
-    if (dynamic_cast<VGenericDiffusor*>(&device))
-        return; // its bands are what the user typed
-    if (device.FirstCurve()) {
-        const double first = device.DiffusorCurvePressure(device.FirstCurve());
-        const double last = device.DiffusorCurvePressure(device.LastCurve());
-        const double limited = std::clamp(device.pressure, std::min(first, last), std::max(first, last));
-        if (pressureGiven && limited != device.pressure)
-            Notice(QStringLiteral("pressure %1 Pa is outside the device's curves at this flow (%2 to %3 Pa); "
-                                  "calculated at %4 Pa")
-                       .arg(FormatReal(device.pressure), FormatReal(std::min(first, last)),
-                            FormatReal(std::max(first, last)), FormatReal(limited)));
-        device.pressure = limited;
-    } else {
-        device.pressure = 0;
-    }
-    device.Calculate();
-}
-
-// The panel's order of calculation for the class.
-Extras Compute(VBaseComponent& component, const QJsonObject& json, const Context& context)
-{
-    Extras extras;
-    const bool directionGiven = json.contains(QStringLiteral("airdirection"));
-    if (auto* straight = dynamic_cast<VCircStraight*>(&component)) {
-        straight->Calculate();
-        straight->CalcAttenuation();
-    } else if (auto* rectStraight = dynamic_cast<VRectStraight*>(&component)) {
-        rectStraight->Calculate();
-        rectStraight->CalcAttenuation();
-    } else if (auto* rectBend = dynamic_cast<VRectBend*>(&component)) {
-        rectBend->Calculate();
-        rectBend->CalcAttenuation();
-    } else if (auto* tee = dynamic_cast<VTee*>(&component)) {
-        ComputeTee(*tee, extras);
-    } else if (auto* damper = dynamic_cast<VCircDamper*>(&component)) {
-        ComputeDamper(*damper, extras);
-    } else if (auto* box = dynamic_cast<VBox*>(&component)) {
-        ComputeBox(*box);
-    } else if (auto* device = dynamic_cast<VBaseDiffusor*>(&component)) {
-        ComputeDiffusor(*device, json.contains(QStringLiteral("pressure")));
-    } else if (auto* hood = dynamic_cast<VBaseHood*>(&component)) {
-        if (!directionGiven)
-            hood->airdirection = context.system;
-        // An own hood keeps the bands its user typed.
-        if (!dynamic_cast<VGenericHood*>(hood)) {
-            hood->Calculate();
-            hood->HoodEndReflection();
-        }
-    } else if (auto* fan = dynamic_cast<VFanObject*>(&component)) {
-        if (!directionGiven)
-            fan->airdirection = context.system;
-    } else {
-        // Circular bends, rectangular dampers, own components.
-        component.Calculate();
-    }
-    return extras;
 }
 
 // Spectra become eight numbers, flags true or false, numbers numbers.
@@ -569,8 +377,8 @@ int RunComponentCommand(Arguments& args)
     if (!keyValue.isUndefined() && !keyValue.isString())
         throw InputError(QStringLiteral("\"hkey\" is a product key text, such as \"9001:0:0:0:0:0\""));
     const QString key = keyValue.toString().trimmed();
+    const std::optional<ProductSource> source = component->PanelProductSource();
     if (!key.isEmpty()) {
-        const auto source = SourceOf(*component);
         if (!source)
             throw InputError(QStringLiteral("%1 takes no product (\"hkey\")").arg(className));
         const auto store = LoadStore(dataFolder, *source);
@@ -578,17 +386,26 @@ int RunComponentCommand(Arguments& args)
         if (!product)
             throw InputError(
                 QStringLiteral("unknown product \"%1\" in %2").arg(key, QLatin1String(source->file)));
-        CheckProductClass(*component, *product, key);
+        const QString refusal = PanelProductRefusal(*component, *product, key);
+        if (!refusal.isEmpty())
+            throw InputError(refusal);
         component->SetProduct(*product);
         // What the JSON gives overrides what the product set.
         ReadElement(*component, BuildElement(document, json, forms, false), json);
-    } else if (NeedsProduct(*component)) {
+    } else if (source && source->required) {
         throw InputError(
             QStringLiteral("%1 is calculated from its catalogue product: give its key as \"hkey\"")
                 .arg(className));
     }
 
-    const Extras extras = Compute(*component, json, context);
+    PanelInputs inputs;
+    inputs.pressureGiven = json.contains(QStringLiteral("pressure"));
+    inputs.airDirectionGiven = json.contains(QStringLiteral("airdirection"));
+    inputs.side = project.System;
+    PanelResult panel;
+    component->Recalculate(inputs, panel);
+    for (const QString& notice : panel.notices)
+        Notice(notice);
 
     // The results, before writing: a tee's writing refreshes its attenuation.
     const double sumLwBefore = component->TotalLwBefore();
@@ -624,12 +441,12 @@ int RunComponentCommand(Arguments& args)
     result.insert(QStringLiteral("totalgeneration"), totalGeneration);
     result.insert(QStringLiteral("velocity"), velocity);
     result.insert(QStringLiteral("pressure"), pressure);
-    if (extras.branch)
-        result.insert(QStringLiteral("attenuationBranch"), *extras.branch);
-    if (extras.position)
-        result.insert(QStringLiteral("position"), *extras.position);
-    if (extras.inside)
-        result.insert(QStringLiteral("insideworkingarea"), *extras.inside);
+    if (panel.branchAttenuation)
+        result.insert(QStringLiteral("attenuationBranch"), *panel.branchAttenuation);
+    if (panel.damperPosition)
+        result.insert(QStringLiteral("position"), *panel.damperPosition);
+    if (panel.insideWorkingArea)
+        result.insert(QStringLiteral("insideworkingarea"), *panel.insideWorkingArea);
     PrintJson(result);
     return Ok;
 }

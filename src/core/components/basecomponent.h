@@ -1,6 +1,7 @@
 #pragma once
 
 #include "acoustics/spectrum.h"
+#include "components/panel.h"
 #include "xml/xmltree.h"
 
 #include <QString>
@@ -52,6 +53,13 @@ public:
     // True for the air terminal devices through which a chain enters a room
     // (diffusers, valves, hoods); the room model judges silencers by them.
     virtual bool IsRoomDevice() const { return false; }
+
+    // Room panels (panel.cpp). The panel's order of calculation; Calculate() here.
+    virtual void Recalculate(const PanelInputs& inputs, PanelResult& result);
+    // Where the panel takes the class's products from; nothing for a class without products.
+    virtual std::optional<ProductSource> PanelProductSource() const { return std::nullopt; }
+    // The openings the panel fills from one diameter.
+    virtual QList<SharedDiameter> PanelSharedDiameters() const { return {}; }
 
     // Band access.
     void SetAttenuation(int band, double value);

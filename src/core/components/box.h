@@ -76,6 +76,11 @@ public:
     // baffle; rounded to whole dB, stored as the attenuation bands and returned.
     virtual RealSpectrum BoxAttenuation();
 
+    // A baffle is cut to the box (its width to the length when it runs side to
+    // side, else to the width; its height to the height), then BoxAttenuation;
+    // a box makes no sound of its own.
+    void Recalculate(const PanelInputs& inputs, PanelResult& result) override;
+
     // 2 (length height + length width + height width) / 10⁶, m².
     double SurfaceArea() const;
     // bafflewidth height / 10⁶, m².

@@ -52,6 +52,13 @@ public:
     // K q^n of a curve at the current flow; 0 for a flow that is not positive.
     double CurvePressureAtFlow(const TCurve& curve) const;
 
+    // With product curves: no pressure becomes the smallest curve pressure and
+    // the flow is held to the curves' flows (with a notice). Then the working
+    // area (a notice outside it), the flow noise and the position.
+    void Recalculate(const PanelInputs& inputs, PanelResult& result) override;
+    // The damper store, required: circular, balancing and shut-off dampers.
+    std::optional<ProductSource> PanelProductSource() const override;
+
     // The product record this damper owns; nullptr before SetProduct (also after
     // reading from a file).
     const VHashProduct* Product() const { return product_.get(); }

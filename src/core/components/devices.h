@@ -101,6 +101,12 @@ public:
     // -4 dB for the product groups whose measured corrections are too high.
     static int GroupCorrection(int productGroup);
 
+    // The pressure drop is held to the curves at the device's flow (0 without
+    // curves; a notice when the user typed it), then Calculate.
+    void Recalculate(const PanelInputs& inputs, PanelResult& result) override;
+    // The terminal store, required.
+    std::optional<ProductSource> PanelProductSource() const override;
+
     int dim = 0;
     int idflowpattern = 0;
     WholeSpectrum bandcorrection{};
@@ -198,6 +204,11 @@ class VGenericDiffusor : public VOwnDevice<VBaseDiffusor, VGenericDiffusor>
 {
 public:
     VGenericDiffusor();
+
+    // Nothing: its values are what the user typed.
+    void Recalculate(const PanelInputs& inputs, PanelResult& result) override;
+    // The own store, optional.
+    std::optional<ProductSource> PanelProductSource() const override;
 };
 
 // Roof and wall hoods toward the surroundings.
@@ -224,6 +235,11 @@ public:
     // The same with a given directivity factor Q.
     void HoodEndReflection(double q);
 
+    // The air direction from the side unless chosen, Calculate, HoodEndReflection.
+    void Recalculate(const PanelInputs& inputs, PanelResult& result) override;
+    // The hood store, required.
+    std::optional<ProductSource> PanelProductSource() const override;
+
     int connectiondim = 0;
     double ptal = 0;
 };
@@ -243,6 +259,11 @@ class VGenericHood : public VOwnDevice<VBaseHood, VGenericHood>
 {
 public:
     VGenericHood();
+
+    // The air direction from the side unless chosen; the bands are what the user typed.
+    void Recalculate(const PanelInputs& inputs, PanelResult& result) override;
+    // The own store, optional.
+    std::optional<ProductSource> PanelProductSource() const override;
 
     double PressureDrop() override;
 };

@@ -91,6 +91,8 @@ public:
     QString ProductName() override;
     // Fitting noise when the flow is not 0.
     void Calculate() override;
+    // d2 from d1.
+    QList<SharedDiameter> PanelSharedDiameters() const override;
 
     void CopyInto(VCircBend& target) const;
     std::unique_ptr<VCircBend> Copy() const;
@@ -108,6 +110,10 @@ public:
     void Calculate() override;
     // Attenuation per band from the length and the diameter class of d1, unrounded.
     void CalcAttenuation();
+    // Calculate, then CalcAttenuation.
+    void Recalculate(const PanelInputs& inputs, PanelResult& result) override;
+    // d2 from d1.
+    QList<SharedDiameter> PanelSharedDiameters() const override;
 
     void CopyInto(VCircStraight& target) const;
     std::unique_ptr<VCircStraight> Copy() const;
@@ -133,6 +139,8 @@ public:
     void CalcAttenuation();
     // 2 a2 b / (a2 + b) / 1000, m; 0 when a2 + b is not positive.
     double HydraulicDiameter() const;
+    // Calculate, then CalcAttenuation.
+    void Recalculate(const PanelInputs& inputs, PanelResult& result) override;
 
     void CopyInto(VRectBend& target) const;
     std::unique_ptr<VRectBend> Copy() const;
@@ -160,6 +168,8 @@ public:
     void CalcAttenuation();
     // 2 a b / (a + b) / 1000, m; 0 when a + b is not positive.
     double HydraulicDiameter() const;
+    // Calculate, then CalcAttenuation.
+    void Recalculate(const PanelInputs& inputs, PanelResult& result) override;
 
     void CopyInto(VRectStraight& target) const;
     std::unique_ptr<VRectStraight> Copy() const;

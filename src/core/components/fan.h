@@ -53,6 +53,11 @@ public:
     // every band when there is none).
     void SelectSpectrum();
 
+    // The air direction from the side unless chosen; nothing to calculate.
+    void Recalculate(const PanelInputs& inputs, PanelResult& result) override;
+    // The fan store, optional.
+    std::optional<ProductSource> PanelProductSource() const override;
+
     // Flow from the room in the project's flow unit.
     double FlowFromRoomShown() const;
     void SetFlowFromRoomShown(double value);
@@ -83,6 +88,8 @@ public:
     double Velocity() override;
     // Nothing to calculate: the bands are what was typed or taken over.
     void Calculate() override;
+    // The generic store, optional.
+    std::optional<ProductSource> PanelProductSource() const override;
 
     void CopyInto(VGeneric& target) const;
     std::unique_ptr<VGeneric> Copy() const;

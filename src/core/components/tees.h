@@ -41,6 +41,13 @@ public:
     virtual double BranchAttenuation();
     // Diameter of the outlet opening in feet.
     virtual double OutletDiameterFt();
+    // The sizes the panel needs for the branch attenuation are set: dim1 and dim2 here.
+    virtual bool DimensionsComplete() const;
+    // The branch attenuation when the dimensions are complete (else 0 in every
+    // band), the flow noise when both flows are set (else none).
+    void Recalculate(const PanelInputs& inputs, PanelResult& result) override;
+    // dim3 from dim1.
+    QList<SharedDiameter> PanelSharedDiameters() const override;
 
     // flow1 / 1000 / inlet area and flow2 / 1000 / outlet area, m/s; 0 unless
     // the flow and the area are positive.
@@ -89,6 +96,10 @@ public:
     double OtherArea() override;
     // The equivalent diameter of the outlet area, in feet.
     double OutletDiameterFt() override;
+    // Width and height of openings 1 to 3.
+    bool DimensionsComplete() const override;
+    // None: the openings have their own sizes.
+    QList<SharedDiameter> PanelSharedDiameters() const override;
 
     void CopyInto(VRectTee& target) const;
     std::unique_ptr<VRectTee> Copy() const;
@@ -117,6 +128,8 @@ public:
     void ReadXml(const XmlElement& element) override;
     // Needs outlet, other and fourth opening; 3 dB in configuration 23.
     double BranchAttenuation() override;
+    // dim3 from dim1, dim4 from dim2.
+    QList<SharedDiameter> PanelSharedDiameters() const override;
 
     double FourthArea() const;
 
