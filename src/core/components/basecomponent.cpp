@@ -5,7 +5,9 @@
 #include "acoustics/levels.h"
 #include "acoustics/textutil.h"
 #include "library/product.h"
+#include "project/current.h"
 #include "project/project.h"
+#include "project/projectstate.h"
 #include "xml/xmlutil.h"
 
 #include <cmath>
@@ -37,7 +39,7 @@ QString WholeText(double value)
 
 VBaseComponent::VBaseComponent()
 {
-    if (const VProject* project = CurrentProject()) {
+    if (const VProjectState* project = CurrentState()) {
         currentflowunit = project->FlowUnit();
         currentpaunit = project->PressureUnit();
         currentnoiseunit = project->NoiseUnit();
@@ -122,8 +124,7 @@ void VBaseComponent::TakeInputFrom(VBaseComponent& other)
 
 void VBaseComponent::TakeInputAt(int index)
 {
-    VProject* project = CurrentProject();
-    VBaseList* chain = project ? project->CurrentChain() : nullptr;
+    VBaseList* chain = CurrentChain();
     VBaseComponent* source = (chain && index >= 0) ? chain->At(index) : nullptr;
     if (!source) {
         lwbefore.fill(0);
@@ -161,7 +162,7 @@ void VBaseComponent::CopyTo(VBaseComponent& target) const
     target.hkey = hkey;
     target.airdirection = airdirection;
     target.roomresults = roomresults;
-    if (const VProject* project = CurrentProject()) {
+    if (const VProjectState* project = CurrentState()) {
         target.currentflowunit = project->FlowUnit();
         target.currentpaunit = project->PressureUnit();
         target.currentnoiseunit = project->NoiseUnit();
@@ -206,7 +207,7 @@ QString VBaseComponent::WriteExchangeRecord(const QString& fileText)
 
 void VBaseComponent::WriteXml(XmlDocument& document, XmlElement& element)
 {
-    const VProject* project = CurrentProject();
+    const VProjectState* project = CurrentState();
     const double pressureFactor = project ? project->PressureFactor() : 1.0;
     const LevelUnit unit = ProjectLevelUnit();
     const bool weighted = unit == LevelUnit::dBA || unit == LevelUnit::dBC;
@@ -325,13 +326,13 @@ double VBaseComponent::TotalLwAfter()
 
 double VBaseComponent::FlowShown() const
 {
-    const VProject* project = CurrentProject();
+    const VProjectState* project = CurrentState();
     return flow / (project ? project->FlowFactor() : 1.0);
 }
 
 void VBaseComponent::SetFlowShown(double value)
 {
-    const VProject* project = CurrentProject();
+    const VProjectState* project = CurrentState();
     flow = value * (project ? project->FlowFactor() : 1.0);
 }
 

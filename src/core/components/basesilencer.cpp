@@ -8,7 +8,9 @@
 #include "library/libraryfile.h"
 #include "library/product.h"
 #include "library/productqueries.h"
+#include "project/current.h"
 #include "project/project.h"
+#include "project/projectstate.h"
 #include "room/local.h"
 #include "xml/xmlutil.h"
 
@@ -88,7 +90,7 @@ void VBaseSilencer::AssignProduct(const VHashProduct* record)
         return;
     productkey = ProductKey(*record);
     record_ = CopyProduct(*record);
-    const VProject* project = CurrentProject();
+    const VProjectState* project = CurrentState();
     if (project)
         flow = project->AirFlow;
     modelname = record->ModelName;
@@ -106,7 +108,7 @@ void VBaseSilencer::AssignProduct(const VHashProduct* record)
 
 void VBaseSilencer::TakeProjectInputs()
 {
-    const VProject* project = CurrentProject();
+    const VProjectState* project = CurrentState();
     if (!project)
         return;
     currentnoiseunit = project->NoiseUnit();
@@ -134,7 +136,7 @@ void VBaseSilencer::TakeProjectInputs()
 
 bool VBaseSilencer::AttenuationMet() const
 {
-    const VProject* project = CurrentProject();
+    const VProjectState* project = CurrentState();
     if (!project)
         return true;
     for (int k = 0; k < BandCount; ++k)
@@ -145,7 +147,7 @@ bool VBaseSilencer::AttenuationMet() const
 
 bool VBaseSilencer::GenerationMet() const
 {
-    const VProject* project = CurrentProject();
+    const VProjectState* project = CurrentState();
     if (!project)
         return true;
     for (int k = 0; k < BandCount; ++k)
@@ -156,10 +158,10 @@ bool VBaseSilencer::GenerationMet() const
 
 bool VBaseSilencer::RequirementTest(bool check)
 {
-    VProject* project = CurrentProject();
+    const VProjectState* project = CurrentState();
     VBaseComponent* judged = this;
     if (project && IsRoomMode(project->CalcMode)) {
-        if (VBaseList* chain = project->CurrentChain()) {
+        if (VBaseList* chain = CurrentChain()) {
             VBaseComponent* previous = this;
             for (int i = std::max(project->PositionIndex + 1, 0); i < chain->Count(); ++i) {
                 VBaseComponent* component = chain->At(i);
@@ -205,7 +207,7 @@ void VBaseSilencer::RecordPassedLevel(VBaseComponent& component)
 void VBaseSilencer::RecordRoomDeviceLevels(VBaseComponent& device)
 {
     VLocal* room = CurrentRoom();
-    const VProject* project = CurrentProject();
+    const VProjectState* project = CurrentState();
     if (!room || !project) {
         roomresults[0] = device.TotalLwAfter();
         return;
@@ -299,7 +301,7 @@ void VBaseSilencer::CopySilencerFieldsTo(VBaseSilencer& target) const
 
 QString VBaseSilencer::WriteExchangeRecord(const QString& fileText)
 {
-    const VProject* project = CurrentProject();
+    const VProjectState* project = CurrentState();
     QString record = VBaseComponent::WriteExchangeRecord(fileText);
     record += ExchangeLine(QStringLiteral("HID"), QString::number(AssignedProductId()));
     record += ExchangeLine(QStringLiteral("SET"), project ? project->RequestedSet : QString());

@@ -6,7 +6,8 @@
 #include "acoustics/textutil.h"
 #include "library/product.h"
 #include "library/productqueries.h"
-#include "project/project.h"
+#include "project/current.h"
+#include "project/projectstate.h"
 #include "xml/xmlutil.h"
 
 #include <cmath>
@@ -161,7 +162,7 @@ void VBaseCircSilencer::AssignProduct(const VHashProduct* record)
     // selection drops such products before assigning them.
     if (!record->Measures.empty()) {
         const TMeasure& measure = record->Measures.front();
-        const VProject* project = CurrentProject();
+        const VProjectState* project = CurrentState();
         const int connection = project ? project->ConnectionDim : 0;
         if (measure.ConnectionSizes[1] == connection)
             SetInnerDiameter(measure.ConnectionSizes[1]);

@@ -6,7 +6,8 @@
 #include "acoustics/levels.h"
 #include "acoustics/textutil.h"
 #include "library/libraryfile.h"
-#include "project/project.h"
+#include "project/current.h"
+#include "project/projectstate.h"
 #include "room/local.h"
 #include "xml/xmlutil.h"
 
@@ -77,8 +78,7 @@ void VLocalObj::TakeInputFrom(VBaseComponent& other)
 
 void VLocalObj::TakeInputAt(int index)
 {
-    VProject* project = CurrentProject();
-    VBaseList* chain = project ? project->CurrentChain() : nullptr;
+    VBaseList* chain = CurrentChain();
     VBaseComponent* source = (chain && index >= 0) ? chain->At(index) : nullptr;
     if (source)
         VBaseComponent::TakeInputFrom(*source);
@@ -89,7 +89,7 @@ void VLocalObj::TakeInputAt(int index)
 
 void VLocalObj::PassInputToRoom()
 {
-    const VProject* project = CurrentProject();
+    const VProjectState* project = CurrentState();
     VLocal* room = CurrentRoom();
     if (!project || !room)
         return;
@@ -420,8 +420,7 @@ double VBaseHood::OutletArea() const
 
 void VBaseHood::HoodEndReflection()
 {
-    const VProject* project = CurrentProject();
-    const VLocal* surroundings = project ? project->Surroundings.get() : nullptr;
+    const VLocal* surroundings = CurrentSurroundings();
     if (!surroundings) {
         HoodEndReflection(2);
         return;

@@ -3,7 +3,8 @@
 #include "acoustics/languagetext.h"
 #include "acoustics/levels.h"
 #include "components/componentxml.h"
-#include "project/project.h"
+#include "project/current.h"
+#include "project/projectstate.h"
 
 #include <algorithm>
 #include <array>
@@ -126,8 +127,7 @@ double FittingNoise(const FittingFlow& flow, double frequency, double added)
 
 VBaseComponent* ChainComponentAt(int index)
 {
-    VProject* project = CurrentProject();
-    VBaseList* chain = project ? project->CurrentChain() : nullptr;
+    VBaseList* chain = CurrentChain();
     return chain ? chain->At(index) : nullptr;
 }
 

@@ -4,7 +4,8 @@
 #include "acoustics/levels.h"
 #include "components/componentxml.h"
 #include "library/product.h"
-#include "project/project.h"
+#include "project/current.h"
+#include "project/projectstate.h"
 
 #include <stdexcept>
 
@@ -17,7 +18,7 @@ constexpr int ExhaustSide = 2;
 
 double FlowFactor()
 {
-    const VProject* project = CurrentProject();
+    const VProjectState* project = CurrentState();
     return project ? project->FlowFactor() : 1.0;
 }
 
@@ -43,7 +44,7 @@ VFanObject::VFanObject()
 
 const WholeSpectrum* VFanObject::ActiveSpectrum() const
 {
-    const VProject* project = CurrentProject();
+    const VProjectState* project = CurrentState();
     const CalculationMode mode = project ? project->CalcMode : CalculationMode::None;
     if (mode == CalculationMode::Room) {
         if (airdirection == SupplySide)

@@ -5,7 +5,7 @@
 #include "acoustics/levels.h"
 #include "acoustics/textutil.h"
 #include "library/product.h"
-#include "project/project.h"
+#include "project/current.h"
 #include "xml/xmlutil.h"
 
 #include <algorithm>

@@ -8,7 +8,9 @@
 #include "library/product.h"
 #include "library/productqueries.h"
 #include "library/stores.h"
+#include "project/current.h"
 #include "project/project.h"
+#include "project/projectstate.h"
 #include "xml/xmlutil.h"
 
 #include <array>
@@ -330,7 +332,7 @@ void VBaseRectSilencer::AssignProduct(const VHashProduct* record)
     minthickness = record->MinBaffleThickness;
     maxthickness = record->MaxBaffleThickness;
     roundinletproduct = record->ProductId == 18166 || record->ProductId == 18585;
-    const VProject* project = CurrentProject();
+    const VProjectState* project = CurrentState();
     const double coefficient = project ? project->InletCoefficient : record->InletLossFactor;
     if (roundinletproduct && coefficient != record->InletLossFactor) {
         kinlet = coefficient;

@@ -4,7 +4,8 @@
 #include "acoustics/levels.h"
 #include "components/componentxml.h"
 #include "components/ductparts.h"
-#include "project/project.h"
+#include "project/current.h"
+#include "project/projectstate.h"
 
 #include <cmath>
 #include <numbers>
@@ -66,7 +67,7 @@ double SplitLevel(double outlet, double total)
 
 double FlowFactor()
 {
-    const VProject* project = CurrentProject();
+    const VProjectState* project = CurrentState();
     return project ? project->FlowFactor() : 1.0;
 }
 

@@ -1,7 +1,6 @@
 #include "project/project.h"
 
 #include "acoustics/textutil.h"
-#include "acoustics/units.h"
 #include "library/hashtable.h"
 #include "library/productqueries.h"
 #include "library/stores.h"
@@ -14,7 +13,6 @@ namespace zs {
 
 namespace {
 
-VProject* currentProject = nullptr;
 int loadingFileVersion = 19;
 bool projectFromFile = false;
 
@@ -88,37 +86,8 @@ VProject::VProject()
 
 VProject::~VProject()
 {
-    if (currentProject == this)
-        currentProject = nullptr;
-}
-
-void VProject::SetFlowUnit(const QString& name)
-{
-    flowUnit_ = name;
-    flowFactor_ = FlowUnitFactor(name);
-}
-
-void VProject::SetVelocityUnit(const QString& name)
-{
-    velocityUnit_ = name;
-    velocityFactor_ = VelocityUnitFactor(name);
-}
-
-void VProject::SetPressureUnit(const QString& name)
-{
-    pressureUnit_ = name;
-    pressureFactor_ = PressureUnitFactor(name);
-}
-
-void VProject::SetMeasureUnit(const QString& name)
-{
-    measureUnit_ = name;
-    measureFactor_ = LengthUnitFactor(name);
-}
-
-LevelUnit VProject::Unit() const
-{
-    return LevelUnitFromText(noiseUnit_).value_or(LevelUnit::dBA);
+    if (CurrentProject() == this)
+        SetCurrentProject(nullptr);
 }
 
 bool VProject::RoomCommandVisible() const
@@ -126,29 +95,6 @@ bool VProject::RoomCommandVisible() const
     static const QStringList markets{"SE", "NO", "DK", "FI", "UK",  "DE", "ITA",
                                      "BE", "HU", "RO", "CZ", "POL", "FR"};
     return markets.contains(MarketCode);
-}
-
-double VProject::WeightedLwBefore() const
-{
-    return zs::WeightedTotalWhole(LwBefore, Unit());
-}
-
-double VProject::WeightedLwAfterReq() const
-{
-    return zs::WeightedTotalWhole(LwAfterReq, Unit());
-}
-
-double VProject::WeightedGenerationReq() const
-{
-    return zs::WeightedTotalWhole(GenerationReq, Unit());
-}
-
-void VProject::DeriveLwAfter()
-{
-    if (!ReqPerBand)
-        return;
-    for (std::size_t k = 0; k < LwAfterReq.size(); ++k)
-        LwAfterReq[k] = LwBefore[k] - AttenuationReq[k];
 }
 
 VBaseList* VProject::ChainOf(CalculationMode mode, SystemSide system)
@@ -184,51 +130,6 @@ void VProject::TrimToRoom(VBaseList& list)
         hasMarker = hasMarker || c->classtype == QLatin1String("VDummyLocal");
     while (hasMarker && list.Count() > 0 && list.At(0)->classtype != QLatin1String("VDummyLocal"))
         list.Delete(0);
-}
-
-VProject* CurrentProject()
-{
-    return currentProject;
-}
-
-void SetCurrentProject(VProject* project)
-{
-    currentProject = project;
-}
-
-ScopedCurrentProject::ScopedCurrentProject(VProject& project) : previous_(currentProject)
-{
-    currentProject = &project;
-}
-
-ScopedCurrentProject::~ScopedCurrentProject()
-{
-    currentProject = previous_;
-}
-
-SystemSide CurrentSystemSide()
-{
-    return currentProject ? currentProject->System : SystemSide::Supply;
-}
-
-LevelUnit ProjectLevelUnit()
-{
-    return currentProject ? currentProject->Unit() : LevelUnit::dBA;
-}
-
-double WeightedTotalReal(const RealSpectrum& levels)
-{
-    return WeightedTotalReal(levels, ProjectLevelUnit());
-}
-
-std::int32_t WeightedTotalWhole(const WholeSpectrum& levels)
-{
-    return WeightedTotalWhole(levels, ProjectLevelUnit());
-}
-
-double CurveLevel(int band, int rating)
-{
-    return CurveLevel(band, rating, ProjectLevelUnit());
 }
 
 bool ProjectFromFile()

@@ -5,7 +5,9 @@
 #include "acoustics/textutil.h"
 #include "acoustics/units.h"
 #include "components/componentxml.h"
+#include "project/current.h"
 #include "project/project.h"
+#include "project/projectstate.h"
 #include "xml/xmlutil.h"
 
 #include <algorithm>
@@ -38,7 +40,7 @@ QString TwoDecimals(double value)
 
 QString FlowUnitName()
 {
-    const VProject* project = CurrentProject();
+    const VProjectState* project = CurrentState();
     return project ? project->FlowUnit() : QStringLiteral("l/s");
 }
 
@@ -488,18 +490,6 @@ void VLocal::ReadXml(const XmlElement& element)
     }
     if (version > 15)
         real("alfavalue", alfavalue);
-}
-
-VLocal* CurrentRoom()
-{
-    VProject* project = CurrentProject();
-    if (!project)
-        return nullptr;
-    if (project->CalcMode == CalculationMode::Room)
-        return project->Room.get();
-    if (project->CalcMode == CalculationMode::Surroundings)
-        return project->Surroundings.get();
-    return nullptr;
 }
 
 } // namespace zs

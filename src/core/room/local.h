@@ -179,8 +179,4 @@ private:
     std::unique_ptr<VLocalObj> otherNoise_;
 };
 
-// The room of the current calculation mode: the project's room in mode 2,
-// its surroundings in mode 5; nullptr otherwise or without a project.
-VLocal* CurrentRoom();
-
 } // namespace zs

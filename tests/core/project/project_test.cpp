@@ -142,3 +142,31 @@ TEST(Project, CurrentProjectIsScoped)
     EXPECT_EQ(CurrentProject(), nullptr);
     EXPECT_EQ(ProjectLevelUnit(), LevelUnit::dBA);
 }
+
+TEST(Project, StateAndChainFollowTheCurrentProject)
+{
+    test::TempFolder folder;
+    ScopedSettingsFolder settings(folder.root());
+    EXPECT_EQ(CurrentState(), nullptr);
+    EXPECT_EQ(CurrentChain(), nullptr);
+    EXPECT_EQ(CurrentSurroundings(), nullptr);
+    VProject outer;
+    outer.CalcMode = CalculationMode::Room;
+    outer.System = SystemSide::Exhaust;
+    ScopedCurrentProject current(outer);
+    EXPECT_EQ(CurrentState(), &outer);
+    EXPECT_EQ(CurrentChain(), &outer.ExhaustChain);
+    {
+        VProject inner;
+        inner.CalcMode = CalculationMode::Surroundings;
+        ScopedCurrentProject nested(inner);
+        EXPECT_EQ(CurrentState(), &inner);
+        EXPECT_EQ(CurrentChain(), &inner.OutletChain);
+        EXPECT_EQ(CurrentSurroundings(), inner.Surroundings.get());
+        inner.CalcMode = CalculationMode::SoundPower;
+        EXPECT_EQ(CurrentChain(), nullptr);
+    }
+    EXPECT_EQ(CurrentState(), &outer);
+    EXPECT_EQ(CurrentChain(), &outer.ExhaustChain);
+    EXPECT_EQ(CurrentSurroundings(), outer.Surroundings.get());
+}
