@@ -6,7 +6,6 @@
 #include "acoustics/textutil.h"
 #include "library/product.h"
 #include "project/current.h"
-#include "project/project.h"
 #include "project/projectstate.h"
 #include "xml/xmlutil.h"
 
@@ -249,7 +248,7 @@ void VBaseComponent::WriteXml(XmlDocument& document, XmlElement& element)
     text("SystemTypeEx", QString::number(SystemTypeEx));
 }
 
-void VBaseComponent::ReadXml(const XmlElement& element)
+void VBaseComponent::ReadXml(const XmlElement& element, const XmlReadContext& context)
 {
     auto text = [&](const char* name, QString& target) { componentxml::ReadText(element, name, target); };
     auto real = [&](const char* name, double& target) { componentxml::ReadReal(element, name, target); };
@@ -275,7 +274,7 @@ void VBaseComponent::ReadXml(const XmlElement& element)
     text("currentpaunit", currentpaunit);
     text("label", label);
     integer("airdirection", airdirection);
-    const int version = LoadingFileVersion();
+    const int version = context.FileVersion;
     if (version >= 13)
         text("hkey", hkey);
     if (version >= 17)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "acoustics/spectrum.h"
+#include "components/readcontext.h"
 #include "xml/xmltree.h"
 
 #include <QString>
@@ -46,7 +47,7 @@ public:
     virtual void Calculate() = 0;
     virtual QString WriteExchangeRecord(const QString& fileText);
     virtual void WriteXml(XmlDocument& document, XmlElement& element);
-    virtual void ReadXml(const XmlElement& element);
+    virtual void ReadXml(const XmlElement& element, const XmlReadContext& context);
     virtual void SetProduct(const VHashProduct& record);
     virtual void WriteProductRecord(ProductDatabaseRecord& target);
     // True for the air terminal devices through which a chain enters a room

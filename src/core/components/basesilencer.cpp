@@ -9,7 +9,6 @@
 #include "library/product.h"
 #include "library/productqueries.h"
 #include "project/current.h"
-#include "project/project.h"
 #include "project/projectstate.h"
 #include "room/local.h"
 #include "xml/xmlutil.h"
@@ -330,9 +329,9 @@ void VBaseSilencer::WriteXml(XmlDocument& document, XmlElement& element)
     text("IsInserted", QString::number(IsInserted));
 }
 
-void VBaseSilencer::ReadXml(const XmlElement& element)
+void VBaseSilencer::ReadXml(const XmlElement& element, const XmlReadContext& context)
 {
-    VBaseComponent::ReadXml(element);
+    VBaseComponent::ReadXml(element, context);
     auto text = [&](const char* name, QString& target) { componentxml::ReadText(element, name, target); };
     auto real = [&](const char* name, double& target) { componentxml::ReadReal(element, name, target); };
     auto integer = [&](const char* name, int& target) { componentxml::ReadInteger(element, name, target); };
@@ -351,7 +350,7 @@ void VBaseSilencer::ReadXml(const XmlElement& element)
     double factor = 0;
     real("pafactor", factor);
     pafactor = factor == 0 ? 1 : factor;
-    if (LoadingFileVersion() >= 19)
+    if (context.FileVersion >= 19)
         integer("IsInserted", IsInserted);
 }
 

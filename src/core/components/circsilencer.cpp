@@ -211,9 +211,9 @@ void VBaseCircSilencer::WriteXml(XmlDocument& document, XmlElement& element)
     componentxml::WriteText(document, element, "Pressure_q2", FormatReal(Pressure_q2));
 }
 
-void VBaseCircSilencer::ReadXml(const XmlElement& element)
+void VBaseCircSilencer::ReadXml(const XmlElement& element, const XmlReadContext& context)
 {
-    VBaseSilencer::ReadXml(element);
+    VBaseSilencer::ReadXml(element, context);
     componentxml::ReadInteger(element, "InnerDIM", InnerDIM);
     componentxml::ReadInteger(element, "OuterDIM", OuterDIM);
     componentxml::ReadReal(element, "Pressure_dp1", Pressure_dp1);
@@ -393,9 +393,9 @@ void VRectCircSilencer::WriteXml(XmlDocument& document, XmlElement& element)
     componentxml::WriteText(document, element, "Width", QString::number(Width));
 }
 
-void VRectCircSilencer::ReadXml(const XmlElement& element)
+void VRectCircSilencer::ReadXml(const XmlElement& element, const XmlReadContext& context)
 {
-    VBaseCircSilencer::ReadXml(element);
+    VBaseCircSilencer::ReadXml(element, context);
     componentxml::ReadInteger(element, "Width", Width);
 }
 

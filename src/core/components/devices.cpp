@@ -123,9 +123,9 @@ void VLocalObj::WriteXml(XmlDocument& document, XmlElement& element)
     componentxml::WriteText(document, element, "dirfactor", QString::number(dirfactor));
 }
 
-void VLocalObj::ReadXml(const XmlElement& element)
+void VLocalObj::ReadXml(const XmlElement& element, const XmlReadContext& context)
 {
-    VBaseComponent::ReadXml(element);
+    VBaseComponent::ReadXml(element, context);
     componentxml::ReadInteger(element, "numofdevice", numofdevice);
     componentxml::ReadInteger(element, "dirfactor", dirfactor);
 }
@@ -359,9 +359,9 @@ void VBaseDiffusor::WriteXml(XmlDocument& document, XmlElement& element)
     componentxml::WriteText(document, element, "idflowpattern", QString::number(idflowpattern));
 }
 
-void VBaseDiffusor::ReadXml(const XmlElement& element)
+void VBaseDiffusor::ReadXml(const XmlElement& element, const XmlReadContext& context)
 {
-    VLocalObj::ReadXml(element);
+    VLocalObj::ReadXml(element, context);
     componentxml::ReadInteger(element, "dim", dim);
     componentxml::ReadInteger(element, "idflowpattern", idflowpattern);
 }
@@ -458,9 +458,9 @@ void VBaseHood::WriteXml(XmlDocument& document, XmlElement& element)
     componentxml::WriteText(document, element, "ptal", FormatReal(ptal));
 }
 
-void VBaseHood::ReadXml(const XmlElement& element)
+void VBaseHood::ReadXml(const XmlElement& element, const XmlReadContext& context)
 {
-    VLocalObj::ReadXml(element);
+    VLocalObj::ReadXml(element, context);
     componentxml::ReadInteger(element, "connectiondim", connectiondim);
     if (const auto text = ChildText(element, "ptal"))
         ptal = ParseReal(*text);

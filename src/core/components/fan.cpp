@@ -155,9 +155,9 @@ void VFanObject::WriteXml(XmlDocument& document, XmlElement& element)
     componentxml::WriteReal(document, element, "flowfromroom", flowfromroom);
 }
 
-void VFanObject::ReadXml(const XmlElement& element)
+void VFanObject::ReadXml(const XmlElement& element, const XmlReadContext& context)
 {
-    VBaseComponent::ReadXml(element);
+    VBaseComponent::ReadXml(element, context);
     componentxml::ReadText(element, "worksetup", worksetup);
     componentxml::ReadSpectrum(element, "lwpressuresideroom", lwpressuresideroom);
     componentxml::ReadSpectrum(element, "lwsuctionsideroom", lwsuctionsideroom);

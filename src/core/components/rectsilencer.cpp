@@ -9,7 +9,6 @@
 #include "library/productqueries.h"
 #include "library/stores.h"
 #include "project/current.h"
-#include "project/project.h"
 #include "project/projectstate.h"
 #include "xml/xmlutil.h"
 
@@ -529,9 +528,9 @@ void VBaseRectSilencer::WriteXml(XmlDocument& document, XmlElement& element)
     componentxml::WriteText(document, element, "baffleshapechar", baffleshapechar);
 }
 
-void VBaseRectSilencer::ReadXml(const XmlElement& element)
+void VBaseRectSilencer::ReadXml(const XmlElement& element, const XmlReadContext& context)
 {
-    VBaseSilencer::ReadXml(element);
+    VBaseSilencer::ReadXml(element, context);
     componentxml::ReadInteger(element, "BaffleThicknessReduction", BaffleThicknessReduction);
     componentxml::ReadInteger(element, "width", width);
     componentxml::ReadInteger(element, "height", height);
@@ -545,7 +544,7 @@ void VBaseRectSilencer::ReadXml(const XmlElement& element)
     componentxml::ReadInteger(element, "bwid2", bwid2);
     componentxml::ReadInteger(element, "calclength", calclength);
     componentxml::ReadText(element, "code", code);
-    const int version = LoadingFileVersion();
+    const int version = context.FileVersion;
     if (version >= 13)
         componentxml::ReadText(element, "codeType", codeType);
     if (version >= 14)
@@ -681,9 +680,9 @@ void VRectOffsetSilencer::WriteXml(XmlDocument& document, XmlElement& element)
     componentxml::WriteText(document, element, "outerwidth", Number(outerwidth));
 }
 
-void VRectOffsetSilencer::ReadXml(const XmlElement& element)
+void VRectOffsetSilencer::ReadXml(const XmlElement& element, const XmlReadContext& context)
 {
-    VBaseRectSilencer::ReadXml(element);
+    VBaseRectSilencer::ReadXml(element, context);
     componentxml::ReadInteger(element, "outerwidth", outerwidth);
 }
 

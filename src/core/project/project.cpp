@@ -13,7 +13,6 @@ namespace zs {
 
 namespace {
 
-int loadingFileVersion = 19;
 bool projectFromFile = false;
 
 QString UserValue(const QString& name)
@@ -140,21 +139,6 @@ bool ProjectFromFile()
 void SetProjectFromFile(bool loaded)
 {
     projectFromFile = loaded;
-}
-
-int LoadingFileVersion()
-{
-    return loadingFileVersion;
-}
-
-ScopedLoadingFileVersion::ScopedLoadingFileVersion(int version) : previous_(loadingFileVersion)
-{
-    loadingFileVersion = version;
-}
-
-ScopedLoadingFileVersion::~ScopedLoadingFileVersion()
-{
-    loadingFileVersion = previous_;
 }
 
 } // namespace zs

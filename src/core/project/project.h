@@ -125,19 +125,4 @@ public:
 bool ProjectFromFile();
 void SetProjectFromFile(bool loaded);
 
-// The version of the project file being read, times ten (19 for "1.9"); files
-// being written and objects made in memory count as the newest version.
-int LoadingFileVersion();
-class ScopedLoadingFileVersion
-{
-public:
-    explicit ScopedLoadingFileVersion(int version);
-    ~ScopedLoadingFileVersion();
-    ScopedLoadingFileVersion(const ScopedLoadingFileVersion&) = delete;
-    ScopedLoadingFileVersion& operator=(const ScopedLoadingFileVersion&) = delete;
-
-private:
-    int previous_;
-};
-
 } // namespace zs

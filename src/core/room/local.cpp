@@ -6,7 +6,6 @@
 #include "acoustics/units.h"
 #include "components/componentxml.h"
 #include "project/current.h"
-#include "project/project.h"
 #include "project/projectstate.h"
 #include "xml/xmlutil.h"
 
@@ -425,7 +424,7 @@ void VLocal::WriteXml(XmlDocument& document, XmlElement& element)
     real("alfavalue", alfavalue);
 }
 
-void VLocal::ReadXml(const XmlElement& element)
+void VLocal::ReadXml(const XmlElement& element, const XmlReadContext& context)
 {
     auto child = [&](const char* name) { return componentxml::Child(element, name); };
     auto text = [&](const char* name, QString& target) { componentxml::ReadText(element, name, target); };
@@ -459,7 +458,7 @@ void VLocal::ReadXml(const XmlElement& element)
         // Every child makes a new source; the last one stays.
         for (XmlElement e = other.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
             auto source = std::make_unique<VLocalObj>();
-            source->ReadXml(e);
+            source->ReadXml(e, context);
             otherNoise_ = std::move(source);
         }
     }
@@ -474,13 +473,13 @@ void VLocal::ReadXml(const XmlElement& element)
                 ReportMessage(QStringLiteral("Error loading object"));
                 continue;
             }
-            device->ReadXml(e);
+            device->ReadXml(e, context);
             (e.tagName() == QLatin1String("s_device") ? supplyDevices_ : exhaustDevices_)
                 .push_back(std::move(device));
         }
     }
 
-    const int version = LoadingFileVersion();
+    const int version = context.FileVersion;
     if (version > 14) {
         octavets = child("octavets").text() == QLatin1String("yes");
         integer("attenuationtypeid", attenuationtypeid);

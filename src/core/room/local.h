@@ -2,6 +2,7 @@
 
 #include "acoustics/spectrum.h"
 #include "components/devices.h"
+#include "components/readcontext.h"
 #include "xml/xmltree.h"
 
 #include <QString>
@@ -125,7 +126,7 @@ public:
     // a value that is not a number; an unknown device class is reported and
     // skipped.
     void WriteXml(XmlDocument& document, XmlElement& element);
-    void ReadXml(const XmlElement& element);
+    void ReadXml(const XmlElement& element, const XmlReadContext& context);
 
     // A device of the class a room element names; nullptr for an unknown name.
     static std::unique_ptr<VLocalObj> CreateDevice(const QString& classtype);

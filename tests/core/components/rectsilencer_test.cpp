@@ -313,13 +313,13 @@ TEST_F(RectSilencerTest, PressureDropOfInletExpansionAndFriction)
     s.pressure = 77;
     s.WriteXml(doc, element);
     VRectSilencer loaded;
-    loaded.ReadXml(element);
+    loaded.ReadXml(element, XmlReadContext{});
     loaded.AssignProduct(&p);
     loaded.flow = 900;
     EXPECT_TRUE(loaded.loaded);
     EXPECT_EQ(loaded.PressureDrop(), 77);
     VRectOffsetSilencer offset;
-    offset.ReadXml(element);
+    offset.ReadXml(element, XmlReadContext{});
     EXPECT_TRUE(offset.loaded);
     EXPECT_NE(offset.PressureDrop(), 77);
 }
@@ -688,7 +688,7 @@ TEST_F(RectSilencerTest, XmlRoundTripAndVersionRules)
     EXPECT_EQ(element.firstChildElement(QStringLiteral("baffleshapechar")).text(), QStringLiteral("r"));
 
     VRectOffsetSilencer back;
-    back.ReadXml(element);
+    back.ReadXml(element, XmlReadContext{});
     EXPECT_TRUE(back.loaded);
     EXPECT_EQ(back.BaffleThicknessReduction, 10);
     EXPECT_EQ(back.width, 600);
@@ -730,11 +730,10 @@ TEST_F(RectSilencerTest, XmlRoundTripAndVersionRules)
     };
     for (const Case& c : cases) {
         element.firstChildElement("baffleshapechanged").setText(QString::fromLatin1(c.flagText));
-        ScopedLoadingFileVersion version(c.version);
         VRectSilencer old;
         old.codeType = QStringLiteral("before");
         old.baffleshapechanged = true;
-        old.ReadXml(element);
+        old.ReadXml(element, XmlReadContext{c.version});
         EXPECT_EQ(old.codeType, c.codeType ? QStringLiteral("std") : QStringLiteral("before")) << c.version;
         EXPECT_EQ(old.baffleshapechanged, c.flag) << c.version << " " << c.flagText;
     }
