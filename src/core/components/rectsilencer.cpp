@@ -6,6 +6,7 @@
 #include "acoustics/textutil.h"
 #include "components/pricecalc.h"
 #include "library/product.h"
+#include "library/productnumbers.h"
 #include "library/productqueries.h"
 #include "library/stores.h"
 #include "project/current.h"
@@ -81,6 +82,13 @@ const VHashProduct* LibraryStraightProduct()
             found = &p;
     });
     return found;
+}
+
+// The current project's baffle allowance; the full allowance without a project.
+int BaffleAllowance()
+{
+    const VProjectState* project = CurrentState();
+    return project ? project->BaffleAllowance : BaffleAllowanceWithoutRoundInlet;
 }
 
 // Arrangement numbers 1 to 9 are written with two digits.
@@ -186,7 +194,7 @@ double VBaseRectSilencer::FrictionAreaRatio()
 {
     if (width <= 0)
         return 0;
-    return 1.0 - static_cast<double>(BaffleThicknessOf() + ExtraBaffleThickness()) * bnum1 / width;
+    return 1.0 - static_cast<double>(BaffleThicknessOf() + BaffleAllowance()) * bnum1 / width;
 }
 
 double VBaseRectSilencer::GapVelocity()
@@ -330,7 +338,7 @@ void VBaseRectSilencer::AssignProduct(const VHashProduct* record)
     baffleshapechar = record->BaffleShapeText;
     minthickness = record->MinBaffleThickness;
     maxthickness = record->MaxBaffleThickness;
-    roundinletproduct = record->ProductId == 18166 || record->ProductId == 18585;
+    roundinletproduct = IsRoundInletProduct(record->ProductId);
     const VProjectState* project = CurrentState();
     const double coefficient = project ? project->InletCoefficient : record->InletLossFactor;
     if (roundinletproduct && coefficient != record->InletLossFactor) {

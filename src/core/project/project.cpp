@@ -77,8 +77,8 @@ VProject::VProject()
     if (const tStringHash* store = SilencerStore()) {
         RectLength = MaxStandardLength(*store, QStringLiteral("VRectSilencer"));
         CircLength = MaxStandardLength(*store, QString(), 112481);
-        // Also sets the baffle allowance of the rectangular silencers.
         RoundInletOffered = RoundInletAvailable(*store);
+        BaffleAllowance = BaffleAllowanceOf(*store);
         ExtendLengthLists();
     }
 }

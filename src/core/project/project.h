@@ -74,7 +74,6 @@ public:
     int RectBendL2 = 150;
     int CircOuterLimit = 0;
     int CircLength = 1500;
-    bool RoundInletOffered = false;
 
     // Window state shared by the selection windows.
     bool EditExisting = false;

@@ -2,6 +2,7 @@
 
 #include "acoustics/levels.h"
 #include "acoustics/spectrum.h"
+#include "library/productnumbers.h"
 #include "project/codes.h"
 
 #include <QString>
@@ -65,6 +66,12 @@ public:
     int NrAfter = 0;
     QString NrUnit;
     QString SumLwBeforeUnit;
+
+    // Whether the silencer library offers a rectangular silencer with a round
+    // inlet, and the extra baffle thickness (mm) the rectangular friction model
+    // adds: 0 with such a product, 4 without one or without a library.
+    bool RoundInletOffered = false;
+    int BaffleAllowance = BaffleAllowanceWithoutRoundInlet;
 
     // The position in the chain a selection is made for (-1 for none).
     int PositionIndex = -1;

@@ -77,12 +77,10 @@ TEST_F(RectSilencerTest, GeometryOfTheArrangement)
     EXPECT_DOUBLE_EQ(s.GapVelocity(), 6.0);
     EXPECT_DOUBLE_EQ(s.ExpansionVelocity(), 5.0);
     EXPECT_NEAR(s.FrictionVelocity(), 3.0 / 0.53, 1e-12);
-    {
-        // A library with the round-inlet product drops the 4 mm allowance.
-        zs::test::ScopedBaffleAllowance roundInlet(true);
-        EXPECT_EQ(ExtraBaffleThickness(), 0);
-        EXPECT_DOUBLE_EQ(s.FrictionAreaRatio(), 0.55);
-    }
+    // A library with the round-inlet product drops the 4 mm allowance.
+    project.BaffleAllowance = 0;
+    EXPECT_DOUBLE_EQ(s.FrictionAreaRatio(), 0.55);
+    project.BaffleAllowance = BaffleAllowanceWithoutRoundInlet;
     EXPECT_DOUBLE_EQ(s.FrictionAreaRatio(), 0.53);
 
     // Side baffles add one gap; the gap is rounded halves to even.
@@ -293,10 +291,9 @@ TEST_F(RectSilencerTest, PressureDropOfInletExpansionAndFriction)
     EXPECT_NEAR(s.FrictionLoss(), 4.759703542, 1e-8);
     EXPECT_NEAR(s.PressureDrop(), 18.839555313, 1e-8);
     EXPECT_DOUBLE_EQ(s.pressure, s.PressureDrop());
-    {
-        zs::test::ScopedBaffleAllowance roundInlet(true);
-        EXPECT_NEAR(s.FrictionLoss(), 4.205569876, 1e-8);
-    }
+    project.BaffleAllowance = 0;
+    EXPECT_NEAR(s.FrictionLoss(), 4.205569876, 1e-8);
+    project.BaffleAllowance = BaffleAllowanceWithoutRoundInlet;
 
     // Without a product the straight silencer has no pressure drop and keeps the stored one.
     VRectSilencer bare;

@@ -1,3 +1,4 @@
+#include "components/rectsilencer.h"
 #include "library/hashtable.h"
 #include "library/libraryfile.h"
 #include "library/stores.h"
@@ -125,6 +126,46 @@ TEST(Project, RememberedDefaultsComeFromTheSilencerStore)
     EXPECT_TRUE(p.RoundInletOffered);
     EXPECT_TRUE(CircSilencerLengths().contains(QStringLiteral("3000")));
     EXPECT_TRUE(RectSilencerLengths().contains(QStringLiteral("1800")));
+}
+
+// The silencer library decides the extra baffle thickness of the rectangular
+// friction model; a silencer reads it through the current project.
+TEST(Project, TheBaffleAllowanceFollowsTheSilencerLibrary)
+{
+    test::TempFolder folder;
+    ScopedSettingsFolder settings(folder.root());
+    ScopedStores stores;
+    VRectSilencer silencer;
+    silencer.width = 600;
+    silencer.bnum1 = 3;
+    silencer.bwid1 = 100;
+    // 1 - (100 + allowance) * 3 / 600
+    EXPECT_DOUBLE_EQ(silencer.FrictionAreaRatio(), 0.48);
+    {
+        VProject withoutLibrary;
+        EXPECT_FALSE(withoutLibrary.RoundInletOffered);
+        EXPECT_EQ(withoutLibrary.BaffleAllowance, 4);
+    }
+
+    const struct
+    {
+        int productId;
+        int allowance;
+        double ratio;
+    } cases[] = {{18166, 0, 0.5}, {18585, 0, 0.5}, {32001, 4, 0.48}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.productId);
+        VHashProduct rect;
+        rect.ProductId = c.productId;
+        rect.ClassName = QStringLiteral("VRectSilencer");
+        folder.write("Silencer.dlb", WriteLibraryRecords({&rect}));
+        LoadSilencerStore(folder.path("Silencer.dlb"));
+        VProject project;
+        EXPECT_EQ(project.RoundInletOffered, c.allowance == 0);
+        EXPECT_EQ(project.BaffleAllowance, c.allowance);
+        ScopedCurrentProject current(project);
+        EXPECT_DOUBLE_EQ(silencer.FrictionAreaRatio(), c.ratio);
+    }
 }
 
 TEST(Project, CurrentProjectIsScoped)
