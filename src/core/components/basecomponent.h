@@ -2,6 +2,7 @@
 
 #include "acoustics/spectrum.h"
 #include "components/readcontext.h"
+#include "project/codes.h"
 #include "xml/xmltree.h"
 
 #include <QString>
@@ -89,7 +90,7 @@ public:
     int price = 0;
     QString geometry; // "C" circular, "R" rectangular silencers
     int length1 = 0;
-    int airdirection = 0;
+    int airdirection = CodeNumber(SystemSide::None); // the system number of its side
     RealSpectrum attenuation{};
     WholeSpectrum soundgeneration{};
     RealSpectrum lwbefore{};

@@ -7,6 +7,7 @@
 #include "components/componentxml.h"
 #include "library/libraryfile.h"
 #include "library/product.h"
+#include "library/productnumbers.h"
 #include "library/productqueries.h"
 #include "project/current.h"
 #include "project/projectstate.h"
@@ -233,7 +234,7 @@ void VBaseSilencer::SetInnerDiameter(int d)
     auto* circular = dynamic_cast<VBaseCircSilencer*>(this);
     if (!record_ || !circular)
         return;
-    circular->InnerDIM = record_->ProductId == 112481 ? Lookup(OuterToInner112481, d, d) : d;
+    circular->InnerDIM = record_->ProductId == SizedCircLargeProductId ? Lookup(OuterToInner112481, d, d) : d;
 }
 
 void VBaseSilencer::SetOuterDiameter(int d)
@@ -241,9 +242,9 @@ void VBaseSilencer::SetOuterDiameter(int d)
     auto* circular = dynamic_cast<VBaseCircSilencer*>(this);
     if (!record_ || !circular)
         return;
-    if (record_->ProductId == 112529)
+    if (record_->ProductId == SizedCirc50ProductId)
         circular->OuterDIM = Lookup(InnerToOuter112529, circular->InnerDIM, d);
-    else if (record_->ProductId == 112530)
+    else if (record_->ProductId == SizedCirc25ProductId)
         circular->OuterDIM = Lookup(InnerToOuter112530, circular->InnerDIM, d);
     else
         circular->OuterDIM = d;
@@ -259,7 +260,7 @@ double VBaseSilencer::DuctPressureDrop(double q)
         return 0;
     const double saved = flow;
     flow = q;
-    const double drop = id == 112481
+    const double drop = id == SizedCircLargeProductId
                             ? circular->InletLoss() + circular->ExpansionLoss() + circular->FrictionLoss()
                             : circular->FrictionLoss();
     flow = saved;

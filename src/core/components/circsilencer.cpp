@@ -5,6 +5,7 @@
 #include "acoustics/levels.h"
 #include "acoustics/textutil.h"
 #include "library/product.h"
+#include "library/productnumbers.h"
 #include "library/productqueries.h"
 #include "project/current.h"
 #include "project/projectstate.h"
@@ -43,9 +44,9 @@ double RowValue(const std::vector<double>& row, int index)
 
 int CoefficientVariantOf(int productId, int outerDiameter)
 {
-    if (productId == 112530)
+    if (productId == SizedCirc25ProductId)
         return 25;
-    if (productId == 112529)
+    if (productId == SizedCirc50ProductId)
         return 50;
     return outerDiameter <= 315 ? 25 : 50;
 }
@@ -61,7 +62,7 @@ VBaseCircSilencer::VBaseCircSilencer()
 
 int VBaseCircSilencer::ConnectionDiameter() const
 {
-    return AssignedProductId() == 112481 ? OuterDIM : InnerDIM;
+    return AssignedProductId() == SizedCircLargeProductId ? OuterDIM : InnerDIM;
 }
 
 double VBaseCircSilencer::Velocity()
@@ -135,7 +136,7 @@ void VBaseCircSilencer::BuildAcadText()
 {
     VBaseSilencer::BuildAcadText();
     const QString length = QString::number(length1);
-    if (AssignedProductId() == 112481)
+    if (AssignedProductId() == SizedCircLargeProductId)
         acad += QStringLiteral(" %1 %2 %3").arg(OuterDIM).arg(InnerDIM).arg(length);
     else
         acad += QStringLiteral(" %1 %2 %3").arg(InnerDIM).arg(OuterDIM).arg(length);
@@ -309,9 +310,9 @@ void VCircSilencer::CalcAttenuation(const VHashProduct* record, double value)
 QString VCircSilencer::ProductName()
 {
     const int id = AssignedProductId();
-    if (id == 112481)
+    if (id == SizedCircLargeProductId)
         productname = QStringLiteral("%1 %2 %3 %4").arg(ModelName()).arg(OuterDIM).arg(InnerDIM).arg(length1);
-    else if (id == 112529 || id == 112530)
+    else if (id == SizedCirc50ProductId || id == SizedCirc25ProductId)
         productname = QStringLiteral("%1 %2 %3 %4").arg(ModelName()).arg(InnerDIM).arg(OuterDIM).arg(length1);
     return productname;
 }
@@ -319,9 +320,9 @@ QString VCircSilencer::ProductName()
 QString VCircSilencer::ModelName()
 {
     const int id = AssignedProductId();
-    const QString variant = id == 112529   ? QStringLiteral("50")
-                            : id == 112530 ? QStringLiteral("25")
-                                           : QString();
+    const QString variant = id == SizedCirc50ProductId   ? QStringLiteral("50")
+                            : id == SizedCirc25ProductId ? QStringLiteral("25")
+                                                         : QString();
     if (!variant.isEmpty() && !modelname.contains(variant))
         return modelname + variant;
     return modelname;

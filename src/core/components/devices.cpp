@@ -425,7 +425,8 @@ void VBaseHood::HoodEndReflection()
         HoodEndReflection(2);
         return;
     }
-    HoodEndReflection(airdirection == 2 ? surroundings->eplacement : surroundings->splacement);
+    HoodEndReflection(airdirection == CodeNumber(SystemSide::Exhaust) ? surroundings->eplacement
+                                                                      : surroundings->splacement);
 }
 
 void VBaseHood::HoodEndReflection(double q)

@@ -13,9 +13,6 @@ namespace zs {
 
 namespace {
 
-constexpr int SupplySide = 1;
-constexpr int ExhaustSide = 2;
-
 double FlowFactor()
 {
     const VProjectState* project = CurrentState();
@@ -47,14 +44,14 @@ const WholeSpectrum* VFanObject::ActiveSpectrum() const
     const VProjectState* project = CurrentState();
     const CalculationMode mode = project ? project->CalcMode : CalculationMode::None;
     if (mode == CalculationMode::Room) {
-        if (airdirection == SupplySide)
+        if (airdirection == CodeNumber(SystemSide::Supply))
             return &lwpressuresideroom;
-        if (airdirection == ExhaustSide)
+        if (airdirection == CodeNumber(SystemSide::Exhaust))
             return &lwsuctionsideroom;
     } else if (mode == CalculationMode::Surroundings) {
-        if (airdirection == SupplySide)
+        if (airdirection == CodeNumber(SystemSide::Supply))
             return &lwpressuresidesurrounding;
-        if (airdirection == ExhaustSide)
+        if (airdirection == CodeNumber(SystemSide::Exhaust))
             return &lwsuctionsidesurrounding;
     }
     return nullptr;

@@ -78,7 +78,7 @@ const VHashProduct* LibraryStraightProduct()
         return nullptr;
     const VHashProduct* found = nullptr;
     store->ForEach([&](const QString&, const VHashProduct& p) {
-        if (!found && p.ClassName == QLatin1String("VRectSilencer") && p.ProductId != 111935)
+        if (!found && p.ClassName == QLatin1String("VRectSilencer") && p.ProductId != SizedRectProductId)
             found = &p;
     });
     return found;
@@ -111,7 +111,7 @@ QString VCodeObj::DisplayText() const
 
 bool IsSizedRectFamily(int productId)
 {
-    return productId == 111935 || productId == 111936;
+    return productId == SizedRectProductId || productId == OtherSizedRectProductId;
 }
 
 // ---- VBaseRectSilencer ----
@@ -356,7 +356,7 @@ int VBaseRectSilencer::Price()
     const VHashProduct* record = OwnRecord();
     if (!record) {
         price = 1;
-    } else if (record->ProductId == 111935) {
+    } else if (record->ProductId == SizedRectProductId) {
         price = RoundHalfEven(bnum1 * (height * 1.9179 + 643.14) +
                               (length1 / 1000.0) * (width * static_cast<double>(height) * 0.0015 + 1114.9));
     } else {
@@ -594,13 +594,13 @@ QString VRectSilencer::ProductName()
     const QString w = Number(width);
     const QString h = Number(height);
     const QString l = Number(length1);
-    if (id == 18166) {
+    if (id == RoundInletProductId) {
         QString text = QStringList{ModelName(), NominalBaffleText(QStringLiteral("/")), w, h, l, code}.join(
             QLatin1Char(' '));
         if (baffleshapechanged && !text.endsWith(QLatin1Char('r')))
             text += QLatin1Char(' ') + baffleshapechar;
         productname = text;
-    } else if (id >= 97158 && id <= 97161) {
+    } else if (id >= FirstCodeNamedRectProductId && id <= LastCodeNamedRectProductId) {
         productname = QStringList{ModelName(), w, h, l, code}.join(QLatin1Char(' '));
     } else if (IsSizedRectFamily(id)) {
         productname =

@@ -90,14 +90,15 @@ QString ComboList::SelectedText() const
 
 bool IsSizedFamily(int productId)
 {
-    return productId == 112481 || productId == 112529 || productId == 112530;
+    return productId == SizedCircLargeProductId || productId == SizedCirc50ProductId ||
+           productId == SizedCirc25ProductId;
 }
 
 std::span<const int> SizedFamilyDiameters(int productId)
 {
-    if (productId == 112481)
+    if (productId == SizedCircLargeProductId)
         return LargeFamilyDiameters;
-    if (productId == 112529 || productId == 112530)
+    if (productId == SizedCirc50ProductId || productId == SizedCirc25ProductId)
         return SmallFamilyDiameters;
     return {};
 }

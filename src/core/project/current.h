@@ -41,8 +41,8 @@ VProjectState* CurrentState();
 // project or outside the room modes.
 VBaseList* CurrentChain();
 
-// The room of the current calculation mode: the project's room in mode 2,
-// its surroundings in mode 5; nullptr otherwise or without a project.
+// The room of the current calculation mode: the project's room in the room mode,
+// its surroundings in the surroundings mode; nullptr otherwise or without a project.
 VLocal* CurrentRoom();
 
 // The surroundings of the current project whatever its mode; nullptr without one.

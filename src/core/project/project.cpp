@@ -2,6 +2,7 @@
 
 #include "acoustics/textutil.h"
 #include "library/hashtable.h"
+#include "library/productnumbers.h"
 #include "library/productqueries.h"
 #include "library/stores.h"
 #include "project/settings.h"
@@ -47,7 +48,7 @@ VProject::VProject()
     Changed = false;
     ProjectDate = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
     System = SystemSide::Supply;
-    SystemTypeEx = 1;
+    SystemTypeEx = CodeNumber(PlacementNumber::Supply);
     PositionIndex = -1;
     PaFactor = 1.0;
 
@@ -76,7 +77,7 @@ VProject::VProject()
 
     if (const tStringHash* store = SilencerStore()) {
         RectLength = MaxStandardLength(*store, QStringLiteral("VRectSilencer"));
-        CircLength = MaxStandardLength(*store, QString(), 112481);
+        CircLength = MaxStandardLength(*store, QString(), SizedCircLargeProductId);
         RoundInletOffered = RoundInletAvailable(*store);
         BaffleAllowance = BaffleAllowanceOf(*store);
         ExtendLengthLists();

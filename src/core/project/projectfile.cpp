@@ -369,10 +369,13 @@ bool ConvertOldProjectFile(const QString& path)
     // form, e.g. "1.6".
     const QString shortVersion = QString::number(version / 10.0, 'g', 15);
     QString text = QString::fromUtf8(bytes);
+    auto calcMode = [](CalculationMode mode) {
+        return QStringLiteral("<calcmode>%1</calcmode>").arg(CodeNumber(mode));
+    };
     const std::pair<QString, QString> replacements[] = {
         {QStringLiteral("<version>") + shortVersion + QStringLiteral("</version>"),
          QStringLiteral("<version>1.9</version>")},
-        {QStringLiteral("<calcmode>2</calcmode>"), QStringLiteral("<calcmode>5</calcmode>")},
+        {calcMode(CalculationMode::Room), calcMode(CalculationMode::Surroundings)},
         {QStringLiteral("<local"), QStringLiteral("<surrounding")},
         {QStringLiteral("</local"), QStringLiteral("</surrounding")},
         {QStringLiteral("VGenericDiffusor"), QStringLiteral("VGenericHood")},

@@ -36,7 +36,7 @@ public:
     // Calculation state.
     CalculationMode CalcMode = CalculationMode::None;
     SystemSide System = SystemSide::Supply;
-    int SystemTypeEx = 1;
+    int SystemTypeEx = CodeNumber(PlacementNumber::Supply);
     PlacementCode Placement = PlacementCode::None;
     WholeSpectrum LwBefore{};
     WholeSpectrum LwAfterReq{};
