@@ -250,8 +250,7 @@ FlagForms LearnFlagForms(VBaseComponent& probe)
 void ReadElement(VBaseComponent& component, const XmlElement& element, const QJsonObject& json)
 {
     try {
-        ScopedLoadingFileVersion version(19);
-        component.ReadXml(element);
+        component.ReadXml(element, XmlReadContext{});
     } catch (const NumberConversionError& e) {
         QString key;
         for (XmlElement child = element.firstChildElement(); !child.isNull() && key.isEmpty();

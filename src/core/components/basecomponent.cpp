@@ -5,7 +5,8 @@
 #include "acoustics/levels.h"
 #include "acoustics/textutil.h"
 #include "library/product.h"
-#include "project/project.h"
+#include "project/current.h"
+#include "project/projectstate.h"
 #include "xml/xmlutil.h"
 
 #include <cmath>
@@ -37,7 +38,7 @@ QString WholeText(double value)
 
 VBaseComponent::VBaseComponent()
 {
-    if (const VProject* project = CurrentProject()) {
+    if (const VProjectState* project = CurrentState()) {
         currentflowunit = project->FlowUnit();
         currentpaunit = project->PressureUnit();
         currentnoiseunit = project->NoiseUnit();
@@ -122,8 +123,7 @@ void VBaseComponent::TakeInputFrom(VBaseComponent& other)
 
 void VBaseComponent::TakeInputAt(int index)
 {
-    VProject* project = CurrentProject();
-    VBaseList* chain = project ? project->CurrentChain() : nullptr;
+    VBaseList* chain = CurrentChain();
     VBaseComponent* source = (chain && index >= 0) ? chain->At(index) : nullptr;
     if (!source) {
         lwbefore.fill(0);
@@ -161,7 +161,7 @@ void VBaseComponent::CopyTo(VBaseComponent& target) const
     target.hkey = hkey;
     target.airdirection = airdirection;
     target.roomresults = roomresults;
-    if (const VProject* project = CurrentProject()) {
+    if (const VProjectState* project = CurrentState()) {
         target.currentflowunit = project->FlowUnit();
         target.currentpaunit = project->PressureUnit();
         target.currentnoiseunit = project->NoiseUnit();
@@ -206,7 +206,7 @@ QString VBaseComponent::WriteExchangeRecord(const QString& fileText)
 
 void VBaseComponent::WriteXml(XmlDocument& document, XmlElement& element)
 {
-    const VProject* project = CurrentProject();
+    const VProjectState* project = CurrentState();
     const double pressureFactor = project ? project->PressureFactor() : 1.0;
     const LevelUnit unit = ProjectLevelUnit();
     const bool weighted = unit == LevelUnit::dBA || unit == LevelUnit::dBC;
@@ -248,7 +248,7 @@ void VBaseComponent::WriteXml(XmlDocument& document, XmlElement& element)
     text("SystemTypeEx", QString::number(SystemTypeEx));
 }
 
-void VBaseComponent::ReadXml(const XmlElement& element)
+void VBaseComponent::ReadXml(const XmlElement& element, const XmlReadContext& context)
 {
     auto text = [&](const char* name, QString& target) { componentxml::ReadText(element, name, target); };
     auto real = [&](const char* name, double& target) { componentxml::ReadReal(element, name, target); };
@@ -274,7 +274,7 @@ void VBaseComponent::ReadXml(const XmlElement& element)
     text("currentpaunit", currentpaunit);
     text("label", label);
     integer("airdirection", airdirection);
-    const int version = LoadingFileVersion();
+    const int version = context.FileVersion;
     if (version >= 13)
         text("hkey", hkey);
     if (version >= 17)
@@ -325,13 +325,13 @@ double VBaseComponent::TotalLwAfter()
 
 double VBaseComponent::FlowShown() const
 {
-    const VProject* project = CurrentProject();
+    const VProjectState* project = CurrentState();
     return flow / (project ? project->FlowFactor() : 1.0);
 }
 
 void VBaseComponent::SetFlowShown(double value)
 {
-    const VProject* project = CurrentProject();
+    const VProjectState* project = CurrentState();
     flow = value * (project ? project->FlowFactor() : 1.0);
 }
 

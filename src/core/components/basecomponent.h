@@ -2,6 +2,8 @@
 
 #include "acoustics/spectrum.h"
 #include "components/panel.h"
+#include "components/readcontext.h"
+#include "project/codes.h"
 #include "xml/xmltree.h"
 
 #include <QString>
@@ -47,7 +49,7 @@ public:
     virtual void Calculate() = 0;
     virtual QString WriteExchangeRecord(const QString& fileText);
     virtual void WriteXml(XmlDocument& document, XmlElement& element);
-    virtual void ReadXml(const XmlElement& element);
+    virtual void ReadXml(const XmlElement& element, const XmlReadContext& context);
     virtual void SetProduct(const VHashProduct& record);
     virtual void WriteProductRecord(ProductDatabaseRecord& target);
     // True for the air terminal devices through which a chain enters a room
@@ -96,7 +98,7 @@ public:
     int price = 0;
     QString geometry; // "C" circular, "R" rectangular silencers
     int length1 = 0;
-    int airdirection = 0;
+    int airdirection = CodeNumber(SystemSide::None); // the system number of its side
     RealSpectrum attenuation{};
     WholeSpectrum soundgeneration{};
     RealSpectrum lwbefore{};

@@ -7,8 +7,10 @@
 #include "components/componentxml.h"
 #include "library/libraryfile.h"
 #include "library/product.h"
+#include "library/productnumbers.h"
 #include "library/productqueries.h"
-#include "project/project.h"
+#include "project/current.h"
+#include "project/projectstate.h"
 #include "room/local.h"
 #include "xml/xmlutil.h"
 
@@ -88,7 +90,7 @@ void VBaseSilencer::AssignProduct(const VHashProduct* record)
         return;
     productkey = ProductKey(*record);
     record_ = CopyProduct(*record);
-    const VProject* project = CurrentProject();
+    const VProjectState* project = CurrentState();
     if (project)
         flow = project->AirFlow;
     modelname = record->ModelName;
@@ -106,7 +108,7 @@ void VBaseSilencer::AssignProduct(const VHashProduct* record)
 
 void VBaseSilencer::TakeProjectInputs()
 {
-    const VProject* project = CurrentProject();
+    const VProjectState* project = CurrentState();
     if (!project)
         return;
     currentnoiseunit = project->NoiseUnit();
@@ -134,7 +136,7 @@ void VBaseSilencer::TakeProjectInputs()
 
 bool VBaseSilencer::AttenuationMet() const
 {
-    const VProject* project = CurrentProject();
+    const VProjectState* project = CurrentState();
     if (!project)
         return true;
     for (int k = 0; k < BandCount; ++k)
@@ -145,7 +147,7 @@ bool VBaseSilencer::AttenuationMet() const
 
 bool VBaseSilencer::GenerationMet() const
 {
-    const VProject* project = CurrentProject();
+    const VProjectState* project = CurrentState();
     if (!project)
         return true;
     for (int k = 0; k < BandCount; ++k)
@@ -156,10 +158,10 @@ bool VBaseSilencer::GenerationMet() const
 
 bool VBaseSilencer::RequirementTest(bool check)
 {
-    VProject* project = CurrentProject();
+    const VProjectState* project = CurrentState();
     VBaseComponent* judged = this;
     if (project && IsRoomMode(project->CalcMode)) {
-        if (VBaseList* chain = project->CurrentChain()) {
+        if (VBaseList* chain = CurrentChain()) {
             VBaseComponent* previous = this;
             for (int i = std::max(project->PositionIndex + 1, 0); i < chain->Count(); ++i) {
                 VBaseComponent* component = chain->At(i);
@@ -205,7 +207,7 @@ void VBaseSilencer::RecordPassedLevel(VBaseComponent& component)
 void VBaseSilencer::RecordRoomDeviceLevels(VBaseComponent& device)
 {
     VLocal* room = CurrentRoom();
-    const VProject* project = CurrentProject();
+    const VProjectState* project = CurrentState();
     if (!room || !project) {
         roomresults[0] = device.TotalLwAfter();
         return;
@@ -232,7 +234,7 @@ void VBaseSilencer::SetInnerDiameter(int d)
     auto* circular = dynamic_cast<VBaseCircSilencer*>(this);
     if (!record_ || !circular)
         return;
-    circular->InnerDIM = record_->ProductId == 112481 ? Lookup(OuterToInner112481, d, d) : d;
+    circular->InnerDIM = record_->ProductId == SizedCircLargeProductId ? Lookup(OuterToInner112481, d, d) : d;
 }
 
 void VBaseSilencer::SetOuterDiameter(int d)
@@ -240,9 +242,9 @@ void VBaseSilencer::SetOuterDiameter(int d)
     auto* circular = dynamic_cast<VBaseCircSilencer*>(this);
     if (!record_ || !circular)
         return;
-    if (record_->ProductId == 112529)
+    if (record_->ProductId == SizedCirc50ProductId)
         circular->OuterDIM = Lookup(InnerToOuter112529, circular->InnerDIM, d);
-    else if (record_->ProductId == 112530)
+    else if (record_->ProductId == SizedCirc25ProductId)
         circular->OuterDIM = Lookup(InnerToOuter112530, circular->InnerDIM, d);
     else
         circular->OuterDIM = d;
@@ -258,7 +260,7 @@ double VBaseSilencer::DuctPressureDrop(double q)
         return 0;
     const double saved = flow;
     flow = q;
-    const double drop = id == 112481
+    const double drop = id == SizedCircLargeProductId
                             ? circular->InletLoss() + circular->ExpansionLoss() + circular->FrictionLoss()
                             : circular->FrictionLoss();
     flow = saved;
@@ -299,7 +301,7 @@ void VBaseSilencer::CopySilencerFieldsTo(VBaseSilencer& target) const
 
 QString VBaseSilencer::WriteExchangeRecord(const QString& fileText)
 {
-    const VProject* project = CurrentProject();
+    const VProjectState* project = CurrentState();
     QString record = VBaseComponent::WriteExchangeRecord(fileText);
     record += ExchangeLine(QStringLiteral("HID"), QString::number(AssignedProductId()));
     record += ExchangeLine(QStringLiteral("SET"), project ? project->RequestedSet : QString());
@@ -328,9 +330,9 @@ void VBaseSilencer::WriteXml(XmlDocument& document, XmlElement& element)
     text("IsInserted", QString::number(IsInserted));
 }
 
-void VBaseSilencer::ReadXml(const XmlElement& element)
+void VBaseSilencer::ReadXml(const XmlElement& element, const XmlReadContext& context)
 {
-    VBaseComponent::ReadXml(element);
+    VBaseComponent::ReadXml(element, context);
     auto text = [&](const char* name, QString& target) { componentxml::ReadText(element, name, target); };
     auto real = [&](const char* name, double& target) { componentxml::ReadReal(element, name, target); };
     auto integer = [&](const char* name, int& target) { componentxml::ReadInteger(element, name, target); };
@@ -349,7 +351,7 @@ void VBaseSilencer::ReadXml(const XmlElement& element)
     double factor = 0;
     real("pafactor", factor);
     pafactor = factor == 0 ? 1 : factor;
-    if (LoadingFileVersion() >= 19)
+    if (context.FileVersion >= 19)
         integer("IsInserted", IsInserted);
 }
 

@@ -21,7 +21,7 @@ public:
 
     QString WriteExchangeRecord(const QString& fileText) override;
     void WriteXml(XmlDocument& document, XmlElement& element) override;
-    void ReadXml(const XmlElement& element) override;
+    void ReadXml(const XmlElement& element, const XmlReadContext& context) override;
 
     // Air velocity in the free section between or beside the baffles, m/s.
     virtual double GapVelocity() = 0;

@@ -206,9 +206,9 @@ void VBox::WriteXml(XmlDocument& document, XmlElement& element)
     }
 }
 
-void VBox::ReadXml(const XmlElement& element)
+void VBox::ReadXml(const XmlElement& element, const XmlReadContext& context)
 {
-    VBaseComponent::ReadXml(element);
+    VBaseComponent::ReadXml(element, context);
     componentxml::ReadReal(element, "Width", width);
     componentxml::ReadReal(element, "height", height);
     componentxml::ReadReal(element, "lenght", length);

@@ -66,7 +66,7 @@ public:
     VBox();
 
     void WriteXml(XmlDocument& document, XmlElement& element) override;
-    void ReadXml(const XmlElement& element) override;
+    void ReadXml(const XmlElement& element, const XmlReadContext& context) override;
     // The stored velocity.
     double Velocity() override;
     // Nothing to calculate: the attenuation comes from BoxAttenuation.

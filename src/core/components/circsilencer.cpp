@@ -5,8 +5,10 @@
 #include "acoustics/levels.h"
 #include "acoustics/textutil.h"
 #include "library/product.h"
+#include "library/productnumbers.h"
 #include "library/productqueries.h"
-#include "project/project.h"
+#include "project/current.h"
+#include "project/projectstate.h"
 #include "xml/xmlutil.h"
 
 #include <cmath>
@@ -42,9 +44,9 @@ double RowValue(const std::vector<double>& row, int index)
 
 int CoefficientVariantOf(int productId, int outerDiameter)
 {
-    if (productId == 112530)
+    if (productId == SizedCirc25ProductId)
         return 25;
-    if (productId == 112529)
+    if (productId == SizedCirc50ProductId)
         return 50;
     return outerDiameter <= 315 ? 25 : 50;
 }
@@ -60,7 +62,7 @@ VBaseCircSilencer::VBaseCircSilencer()
 
 int VBaseCircSilencer::ConnectionDiameter() const
 {
-    return AssignedProductId() == 112481 ? OuterDIM : InnerDIM;
+    return AssignedProductId() == SizedCircLargeProductId ? OuterDIM : InnerDIM;
 }
 
 double VBaseCircSilencer::Velocity()
@@ -134,7 +136,7 @@ void VBaseCircSilencer::BuildAcadText()
 {
     VBaseSilencer::BuildAcadText();
     const QString length = QString::number(length1);
-    if (AssignedProductId() == 112481)
+    if (AssignedProductId() == SizedCircLargeProductId)
         acad += QStringLiteral(" %1 %2 %3").arg(OuterDIM).arg(InnerDIM).arg(length);
     else
         acad += QStringLiteral(" %1 %2 %3").arg(InnerDIM).arg(OuterDIM).arg(length);
@@ -161,7 +163,7 @@ void VBaseCircSilencer::AssignProduct(const VHashProduct* record)
     // selection drops such products before assigning them.
     if (!record->Measures.empty()) {
         const TMeasure& measure = record->Measures.front();
-        const VProject* project = CurrentProject();
+        const VProjectState* project = CurrentState();
         const int connection = project ? project->ConnectionDim : 0;
         if (measure.ConnectionSizes[1] == connection)
             SetInnerDiameter(measure.ConnectionSizes[1]);
@@ -210,9 +212,9 @@ void VBaseCircSilencer::WriteXml(XmlDocument& document, XmlElement& element)
     componentxml::WriteText(document, element, "Pressure_q2", FormatReal(Pressure_q2));
 }
 
-void VBaseCircSilencer::ReadXml(const XmlElement& element)
+void VBaseCircSilencer::ReadXml(const XmlElement& element, const XmlReadContext& context)
 {
-    VBaseSilencer::ReadXml(element);
+    VBaseSilencer::ReadXml(element, context);
     componentxml::ReadInteger(element, "InnerDIM", InnerDIM);
     componentxml::ReadInteger(element, "OuterDIM", OuterDIM);
     componentxml::ReadReal(element, "Pressure_dp1", Pressure_dp1);
@@ -308,9 +310,9 @@ void VCircSilencer::CalcAttenuation(const VHashProduct* record, double value)
 QString VCircSilencer::ProductName()
 {
     const int id = AssignedProductId();
-    if (id == 112481)
+    if (id == SizedCircLargeProductId)
         productname = QStringLiteral("%1 %2 %3 %4").arg(ModelName()).arg(OuterDIM).arg(InnerDIM).arg(length1);
-    else if (id == 112529 || id == 112530)
+    else if (id == SizedCirc50ProductId || id == SizedCirc25ProductId)
         productname = QStringLiteral("%1 %2 %3 %4").arg(ModelName()).arg(InnerDIM).arg(OuterDIM).arg(length1);
     return productname;
 }
@@ -318,9 +320,9 @@ QString VCircSilencer::ProductName()
 QString VCircSilencer::ModelName()
 {
     const int id = AssignedProductId();
-    const QString variant = id == 112529   ? QStringLiteral("50")
-                            : id == 112530 ? QStringLiteral("25")
-                                           : QString();
+    const QString variant = id == SizedCirc50ProductId   ? QStringLiteral("50")
+                            : id == SizedCirc25ProductId ? QStringLiteral("25")
+                                                         : QString();
     if (!variant.isEmpty() && !modelname.contains(variant))
         return modelname + variant;
     return modelname;
@@ -392,9 +394,9 @@ void VRectCircSilencer::WriteXml(XmlDocument& document, XmlElement& element)
     componentxml::WriteText(document, element, "Width", QString::number(Width));
 }
 
-void VRectCircSilencer::ReadXml(const XmlElement& element)
+void VRectCircSilencer::ReadXml(const XmlElement& element, const XmlReadContext& context)
 {
-    VBaseCircSilencer::ReadXml(element);
+    VBaseCircSilencer::ReadXml(element, context);
     componentxml::ReadInteger(element, "Width", Width);
 }
 

@@ -23,7 +23,7 @@ public:
     void Calculate() override;
     QString WriteExchangeRecord(const QString& fileText) override;
     void WriteXml(XmlDocument& document, XmlElement& element) override;
-    void ReadXml(const XmlElement& element) override;
+    void ReadXml(const XmlElement& element, const XmlReadContext& context) override;
     double GapVelocity() override;
     double ReferenceFlow() override;
     void BuildAcadText() override;
@@ -96,7 +96,7 @@ public:
 
     QString WriteExchangeRecord(const QString& fileText) override;
     void WriteXml(XmlDocument& document, XmlElement& element) override;
-    void ReadXml(const XmlElement& element) override;
+    void ReadXml(const XmlElement& element, const XmlReadContext& context) override;
     void AssignProduct(const VHashProduct* record) override;
 
     int Width = 0;

@@ -377,9 +377,9 @@ void VRectDamper::WriteXml(XmlDocument& document, XmlElement& element)
     componentxml::WriteReal(document, element, "dh", dh);
 }
 
-void VRectDamper::ReadXml(const XmlElement& element)
+void VRectDamper::ReadXml(const XmlElement& element, const XmlReadContext& context)
 {
-    VBaseComponent::ReadXml(element);
+    VBaseComponent::ReadXml(element, context);
     componentxml::ReadInteger(element, "bladeoption", bladeoption);
     componentxml::ReadReal(element, "height", height);
     componentxml::ReadReal(element, "width", width);

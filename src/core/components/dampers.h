@@ -95,7 +95,7 @@ public:
     // Flow noise per band; every band 0 unless the velocity and dh are positive.
     void Calculate() override;
     void WriteXml(XmlDocument& document, XmlElement& element) override;
-    void ReadXml(const XmlElement& element) override;
+    void ReadXml(const XmlElement& element, const XmlReadContext& context) override;
 
     // C = P 1.64602e-6 (width height / Q)², 0 when the flow is not positive.
     double DamperPressureCoefficient() const;

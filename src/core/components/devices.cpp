@@ -6,7 +6,8 @@
 #include "acoustics/levels.h"
 #include "acoustics/textutil.h"
 #include "library/libraryfile.h"
-#include "project/project.h"
+#include "project/current.h"
+#include "project/projectstate.h"
 #include "room/local.h"
 #include "xml/xmlutil.h"
 
@@ -77,8 +78,7 @@ void VLocalObj::TakeInputFrom(VBaseComponent& other)
 
 void VLocalObj::TakeInputAt(int index)
 {
-    VProject* project = CurrentProject();
-    VBaseList* chain = project ? project->CurrentChain() : nullptr;
+    VBaseList* chain = CurrentChain();
     VBaseComponent* source = (chain && index >= 0) ? chain->At(index) : nullptr;
     if (source)
         VBaseComponent::TakeInputFrom(*source);
@@ -89,7 +89,7 @@ void VLocalObj::TakeInputAt(int index)
 
 void VLocalObj::PassInputToRoom()
 {
-    const VProject* project = CurrentProject();
+    const VProjectState* project = CurrentState();
     VLocal* room = CurrentRoom();
     if (!project || !room)
         return;
@@ -123,9 +123,9 @@ void VLocalObj::WriteXml(XmlDocument& document, XmlElement& element)
     componentxml::WriteText(document, element, "dirfactor", QString::number(dirfactor));
 }
 
-void VLocalObj::ReadXml(const XmlElement& element)
+void VLocalObj::ReadXml(const XmlElement& element, const XmlReadContext& context)
 {
-    VBaseComponent::ReadXml(element);
+    VBaseComponent::ReadXml(element, context);
     componentxml::ReadInteger(element, "numofdevice", numofdevice);
     componentxml::ReadInteger(element, "dirfactor", dirfactor);
 }
@@ -359,9 +359,9 @@ void VBaseDiffusor::WriteXml(XmlDocument& document, XmlElement& element)
     componentxml::WriteText(document, element, "idflowpattern", QString::number(idflowpattern));
 }
 
-void VBaseDiffusor::ReadXml(const XmlElement& element)
+void VBaseDiffusor::ReadXml(const XmlElement& element, const XmlReadContext& context)
 {
-    VLocalObj::ReadXml(element);
+    VLocalObj::ReadXml(element, context);
     componentxml::ReadInteger(element, "dim", dim);
     componentxml::ReadInteger(element, "idflowpattern", idflowpattern);
 }
@@ -420,13 +420,13 @@ double VBaseHood::OutletArea() const
 
 void VBaseHood::HoodEndReflection()
 {
-    const VProject* project = CurrentProject();
-    const VLocal* surroundings = project ? project->Surroundings.get() : nullptr;
+    const VLocal* surroundings = CurrentSurroundings();
     if (!surroundings) {
         HoodEndReflection(2);
         return;
     }
-    HoodEndReflection(airdirection == 2 ? surroundings->eplacement : surroundings->splacement);
+    HoodEndReflection(airdirection == CodeNumber(SystemSide::Exhaust) ? surroundings->eplacement
+                                                                      : surroundings->splacement);
 }
 
 void VBaseHood::HoodEndReflection(double q)
@@ -459,9 +459,9 @@ void VBaseHood::WriteXml(XmlDocument& document, XmlElement& element)
     componentxml::WriteText(document, element, "ptal", FormatReal(ptal));
 }
 
-void VBaseHood::ReadXml(const XmlElement& element)
+void VBaseHood::ReadXml(const XmlElement& element, const XmlReadContext& context)
 {
-    VLocalObj::ReadXml(element);
+    VLocalObj::ReadXml(element, context);
     componentxml::ReadInteger(element, "connectiondim", connectiondim);
     if (const auto text = ChildText(element, "ptal"))
         ptal = ParseReal(*text);

@@ -29,7 +29,7 @@ public:
     void TakeInputAt(int index) override;
     void CopyTo(VBaseComponent& target) const override;
     void WriteXml(XmlDocument& document, XmlElement& element) override;
-    void ReadXml(const XmlElement& element) override;
+    void ReadXml(const XmlElement& element, const XmlReadContext& context) override;
 
     // A new device of the same class holding a copy of this one.
     virtual std::unique_ptr<VLocalObj> Clone() const;
@@ -77,7 +77,7 @@ public:
     void Calculate() override;
     void CopyTo(VBaseComponent& target) const override;
     void WriteXml(XmlDocument& document, XmlElement& element) override;
-    void ReadXml(const XmlElement& element) override;
+    void ReadXml(const XmlElement& element, const XmlReadContext& context) override;
     void SetProduct(const VHashProduct& record) override;
     std::unique_ptr<VLocalObj> Clone() const override;
 
@@ -184,9 +184,9 @@ public:
         Base::WriteXml(document, element);
         WriteHasData(document, element, hasdata);
     }
-    void ReadXml(const XmlElement& element) override
+    void ReadXml(const XmlElement& element, const XmlReadContext& context) override
     {
-        Base::ReadXml(element);
+        Base::ReadXml(element, context);
         ReadHasData(element, hasdata);
     }
     std::unique_ptr<VLocalObj> Clone() const override
@@ -222,7 +222,7 @@ public:
     double PressureDrop() override;
     void CopyTo(VBaseComponent& target) const override;
     void WriteXml(XmlDocument& document, XmlElement& element) override;
-    void ReadXml(const XmlElement& element) override;
+    void ReadXml(const XmlElement& element, const XmlReadContext& context) override;
     void SetProduct(const VHashProduct& record) override;
     std::unique_ptr<VLocalObj> Clone() const override;
 

@@ -3,7 +3,8 @@
 #include "acoustics/languagetext.h"
 #include "acoustics/levels.h"
 #include "components/componentxml.h"
-#include "project/project.h"
+#include "project/current.h"
+#include "project/projectstate.h"
 
 #include <algorithm>
 #include <array>
@@ -126,8 +127,7 @@ double FittingNoise(const FittingFlow& flow, double frequency, double added)
 
 VBaseComponent* ChainComponentAt(int index)
 {
-    VProject* project = CurrentProject();
-    VBaseList* chain = project ? project->CurrentChain() : nullptr;
+    VBaseList* chain = CurrentChain();
     return chain ? chain->At(index) : nullptr;
 }
 
@@ -147,9 +147,9 @@ void VDuctComponent::WriteXml(XmlDocument& document, XmlElement& element)
     componentxml::WriteInteger(document, element, "d2", d2);
 }
 
-void VDuctComponent::ReadXml(const XmlElement& element)
+void VDuctComponent::ReadXml(const XmlElement& element, const XmlReadContext& context)
 {
-    VBaseComponent::ReadXml(element);
+    VBaseComponent::ReadXml(element, context);
     componentxml::ReadInteger(element, "d1", d1);
     componentxml::ReadInteger(element, "d2", d2);
 }
@@ -323,9 +323,9 @@ void VRectBend::WriteXml(XmlDocument& document, XmlElement& element)
     componentxml::WriteInteger(document, element, "a2", a2);
 }
 
-void VRectBend::ReadXml(const XmlElement& element)
+void VRectBend::ReadXml(const XmlElement& element, const XmlReadContext& context)
 {
-    VDuctComponent::ReadXml(element);
+    VDuctComponent::ReadXml(element, context);
     componentxml::ReadInteger(element, "a1", a1);
     componentxml::ReadInteger(element, "b", b);
     componentxml::ReadInteger(element, "a2", a2);
@@ -402,9 +402,9 @@ void VRectStraight::WriteXml(XmlDocument& document, XmlElement& element)
     componentxml::WriteInteger(document, element, "b", b);
 }
 
-void VRectStraight::ReadXml(const XmlElement& element)
+void VRectStraight::ReadXml(const XmlElement& element, const XmlReadContext& context)
 {
-    VDuctComponent::ReadXml(element);
+    VDuctComponent::ReadXml(element, context);
     componentxml::ReadInteger(element, "a", a);
     componentxml::ReadInteger(element, "b", b);
 }

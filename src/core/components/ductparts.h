@@ -54,7 +54,7 @@ public:
     // index or when there is none); the flow stays: duct parts have their own.
     void TakeInputAt(int index) override;
     void WriteXml(XmlDocument& document, XmlElement& element) override;
-    void ReadXml(const XmlElement& element) override;
+    void ReadXml(const XmlElement& element, const XmlReadContext& context) override;
 
     // Areas in m², diameter in m; from d1 and d2 here.
     virtual double InletArea();
@@ -130,7 +130,7 @@ public:
     // Fitting noise when the flow and all three sizes are positive.
     void Calculate() override;
     void WriteXml(XmlDocument& document, XmlElement& element) override;
-    void ReadXml(const XmlElement& element) override;
+    void ReadXml(const XmlElement& element, const XmlReadContext& context) override;
     double InletArea() override;
     double OutletArea() override;
     // The diameter of a circle of the outlet's area.
@@ -161,7 +161,7 @@ public:
     // Duct flow noise when the flow is not 0.
     void Calculate() override;
     void WriteXml(XmlDocument& document, XmlElement& element) override;
-    void ReadXml(const XmlElement& element) override;
+    void ReadXml(const XmlElement& element, const XmlReadContext& context) override;
     double InletArea() override;
     // Attenuation per band over the effective length (at most five hydraulic
     // diameters), unrounded.

@@ -4,7 +4,8 @@
 #include "acoustics/levels.h"
 #include "components/componentxml.h"
 #include "library/product.h"
-#include "project/project.h"
+#include "project/current.h"
+#include "project/projectstate.h"
 
 #include <stdexcept>
 
@@ -12,12 +13,9 @@ namespace zs {
 
 namespace {
 
-constexpr int SupplySide = 1;
-constexpr int ExhaustSide = 2;
-
 double FlowFactor()
 {
-    const VProject* project = CurrentProject();
+    const VProjectState* project = CurrentState();
     return project ? project->FlowFactor() : 1.0;
 }
 
@@ -43,17 +41,17 @@ VFanObject::VFanObject()
 
 const WholeSpectrum* VFanObject::ActiveSpectrum() const
 {
-    const VProject* project = CurrentProject();
+    const VProjectState* project = CurrentState();
     const CalculationMode mode = project ? project->CalcMode : CalculationMode::None;
     if (mode == CalculationMode::Room) {
-        if (airdirection == SupplySide)
+        if (airdirection == CodeNumber(SystemSide::Supply))
             return &lwpressuresideroom;
-        if (airdirection == ExhaustSide)
+        if (airdirection == CodeNumber(SystemSide::Exhaust))
             return &lwsuctionsideroom;
     } else if (mode == CalculationMode::Surroundings) {
-        if (airdirection == SupplySide)
+        if (airdirection == CodeNumber(SystemSide::Supply))
             return &lwpressuresidesurrounding;
-        if (airdirection == ExhaustSide)
+        if (airdirection == CodeNumber(SystemSide::Exhaust))
             return &lwsuctionsidesurrounding;
     }
     return nullptr;
@@ -154,9 +152,9 @@ void VFanObject::WriteXml(XmlDocument& document, XmlElement& element)
     componentxml::WriteReal(document, element, "flowfromroom", flowfromroom);
 }
 
-void VFanObject::ReadXml(const XmlElement& element)
+void VFanObject::ReadXml(const XmlElement& element, const XmlReadContext& context)
 {
-    VBaseComponent::ReadXml(element);
+    VBaseComponent::ReadXml(element, context);
     componentxml::ReadText(element, "worksetup", worksetup);
     componentxml::ReadSpectrum(element, "lwpressuresideroom", lwpressuresideroom);
     componentxml::ReadSpectrum(element, "lwsuctionsideroom", lwsuctionsideroom);

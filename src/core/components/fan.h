@@ -33,7 +33,7 @@ public:
     void WriteXml(XmlDocument& document, XmlElement& element) override;
     // Also reads the single pressure-side and suction-side spectra of older files
     // into the room spectra.
-    void ReadXml(const XmlElement& element) override;
+    void ReadXml(const XmlElement& element, const XmlReadContext& context) override;
     // Names, key and flows, and the four spectra rounded to whole dB; the
     // attenuation, sound generation and pressure drop stay.
     void SetProduct(const VHashProduct& record) override;

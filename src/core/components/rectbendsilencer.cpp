@@ -5,7 +5,7 @@
 #include "acoustics/levels.h"
 #include "acoustics/textutil.h"
 #include "library/product.h"
-#include "project/project.h"
+#include "project/current.h"
 #include "xml/xmlutil.h"
 
 #include <algorithm>
@@ -145,9 +145,9 @@ void VRectBendSilencer::WriteXml(XmlDocument& document, XmlElement& element)
     element.appendChild(AddXmlElement(document, QStringLiteral("Length2"), QString::number(Length2)));
 }
 
-void VRectBendSilencer::ReadXml(const XmlElement& element)
+void VRectBendSilencer::ReadXml(const XmlElement& element, const XmlReadContext& context)
 {
-    VBaseRectSilencer::ReadXml(element);
+    VBaseRectSilencer::ReadXml(element, context);
     const XmlElement child = element.firstChildElement(QStringLiteral("Length2"));
     if (!child.isNull())
         Length2 = ParseInteger(child.text());

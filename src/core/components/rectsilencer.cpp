@@ -6,9 +6,11 @@
 #include "acoustics/textutil.h"
 #include "components/pricecalc.h"
 #include "library/product.h"
+#include "library/productnumbers.h"
 #include "library/productqueries.h"
 #include "library/stores.h"
-#include "project/project.h"
+#include "project/current.h"
+#include "project/projectstate.h"
 #include "xml/xmlutil.h"
 
 #include <array>
@@ -76,10 +78,17 @@ const VHashProduct* LibraryStraightProduct()
         return nullptr;
     const VHashProduct* found = nullptr;
     store->ForEach([&](const QString&, const VHashProduct& p) {
-        if (!found && p.ClassName == QLatin1String("VRectSilencer") && p.ProductId != 111935)
+        if (!found && p.ClassName == QLatin1String("VRectSilencer") && p.ProductId != SizedRectProductId)
             found = &p;
     });
     return found;
+}
+
+// The current project's baffle allowance; the full allowance without a project.
+int BaffleAllowance()
+{
+    const VProjectState* project = CurrentState();
+    return project ? project->BaffleAllowance : BaffleAllowanceWithoutRoundInlet;
 }
 
 // Arrangement numbers 1 to 9 are written with two digits.
@@ -102,7 +111,7 @@ QString VCodeObj::DisplayText() const
 
 bool IsSizedRectFamily(int productId)
 {
-    return productId == 111935 || productId == 111936;
+    return productId == SizedRectProductId || productId == OtherSizedRectProductId;
 }
 
 // ---- VBaseRectSilencer ----
@@ -185,7 +194,7 @@ double VBaseRectSilencer::FrictionAreaRatio()
 {
     if (width <= 0)
         return 0;
-    return 1.0 - static_cast<double>(BaffleThicknessOf() + ExtraBaffleThickness()) * bnum1 / width;
+    return 1.0 - static_cast<double>(BaffleThicknessOf() + BaffleAllowance()) * bnum1 / width;
 }
 
 double VBaseRectSilencer::GapVelocity()
@@ -329,8 +338,8 @@ void VBaseRectSilencer::AssignProduct(const VHashProduct* record)
     baffleshapechar = record->BaffleShapeText;
     minthickness = record->MinBaffleThickness;
     maxthickness = record->MaxBaffleThickness;
-    roundinletproduct = record->ProductId == 18166 || record->ProductId == 18585;
-    const VProject* project = CurrentProject();
+    roundinletproduct = IsRoundInletProduct(record->ProductId);
+    const VProjectState* project = CurrentState();
     const double coefficient = project ? project->InletCoefficient : record->InletLossFactor;
     if (roundinletproduct && coefficient != record->InletLossFactor) {
         kinlet = coefficient;
@@ -347,7 +356,7 @@ int VBaseRectSilencer::Price()
     const VHashProduct* record = OwnRecord();
     if (!record) {
         price = 1;
-    } else if (record->ProductId == 111935) {
+    } else if (record->ProductId == SizedRectProductId) {
         price = RoundHalfEven(bnum1 * (height * 1.9179 + 643.14) +
                               (length1 / 1000.0) * (width * static_cast<double>(height) * 0.0015 + 1114.9));
     } else {
@@ -527,9 +536,9 @@ void VBaseRectSilencer::WriteXml(XmlDocument& document, XmlElement& element)
     componentxml::WriteText(document, element, "baffleshapechar", baffleshapechar);
 }
 
-void VBaseRectSilencer::ReadXml(const XmlElement& element)
+void VBaseRectSilencer::ReadXml(const XmlElement& element, const XmlReadContext& context)
 {
-    VBaseSilencer::ReadXml(element);
+    VBaseSilencer::ReadXml(element, context);
     componentxml::ReadInteger(element, "BaffleThicknessReduction", BaffleThicknessReduction);
     componentxml::ReadInteger(element, "width", width);
     componentxml::ReadInteger(element, "height", height);
@@ -543,7 +552,7 @@ void VBaseRectSilencer::ReadXml(const XmlElement& element)
     componentxml::ReadInteger(element, "bwid2", bwid2);
     componentxml::ReadInteger(element, "calclength", calclength);
     componentxml::ReadText(element, "code", code);
-    const int version = LoadingFileVersion();
+    const int version = context.FileVersion;
     if (version >= 13)
         componentxml::ReadText(element, "codeType", codeType);
     if (version >= 14)
@@ -585,13 +594,13 @@ QString VRectSilencer::ProductName()
     const QString w = Number(width);
     const QString h = Number(height);
     const QString l = Number(length1);
-    if (id == 18166) {
+    if (id == RoundInletProductId) {
         QString text = QStringList{ModelName(), NominalBaffleText(QStringLiteral("/")), w, h, l, code}.join(
             QLatin1Char(' '));
         if (baffleshapechanged && !text.endsWith(QLatin1Char('r')))
             text += QLatin1Char(' ') + baffleshapechar;
         productname = text;
-    } else if (id >= 97158 && id <= 97161) {
+    } else if (id >= FirstCodeNamedRectProductId && id <= LastCodeNamedRectProductId) {
         productname = QStringList{ModelName(), w, h, l, code}.join(QLatin1Char(' '));
     } else if (IsSizedRectFamily(id)) {
         productname =
@@ -679,9 +688,9 @@ void VRectOffsetSilencer::WriteXml(XmlDocument& document, XmlElement& element)
     componentxml::WriteText(document, element, "outerwidth", Number(outerwidth));
 }
 
-void VRectOffsetSilencer::ReadXml(const XmlElement& element)
+void VRectOffsetSilencer::ReadXml(const XmlElement& element, const XmlReadContext& context)
 {
-    VBaseRectSilencer::ReadXml(element);
+    VBaseRectSilencer::ReadXml(element, context);
     componentxml::ReadInteger(element, "outerwidth", outerwidth);
 }
 

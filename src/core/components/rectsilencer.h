@@ -57,7 +57,7 @@ public:
     void Calculate() override;
     QString WriteExchangeRecord(const QString& fileText) override;
     void WriteXml(XmlDocument& document, XmlElement& element) override;
-    void ReadXml(const XmlElement& element) override;
+    void ReadXml(const XmlElement& element, const XmlReadContext& context) override;
     double GapVelocity() override;
     int BaffleThicknessOf() override;
     void BuildAcadText() override;
@@ -188,7 +188,7 @@ public:
 
     QString WriteExchangeRecord(const QString& fileText) override;
     void WriteXml(XmlDocument& document, XmlElement& element) override;
-    void ReadXml(const XmlElement& element) override;
+    void ReadXml(const XmlElement& element, const XmlReadContext& context) override;
     void BuildAcadText() override;
 
     int outerwidth = 0;
@@ -213,7 +213,7 @@ public:
     void Calculate() override;
     QString WriteExchangeRecord(const QString& fileText) override;
     void WriteXml(XmlDocument& document, XmlElement& element) override;
-    void ReadXml(const XmlElement& element) override;
+    void ReadXml(const XmlElement& element, const XmlReadContext& context) override;
     void BuildAcadText() override;
     void CalcAttenuation(const VHashProduct* record, double value = 0) override;
 

@@ -6,7 +6,8 @@
 
 #include "acoustics/levels.h"
 #include "library/product.h"
-#include "project/project.h"
+#include "project/current.h"
+#include "project/projectstate.h"
 #include "room/local.h"
 
 #include <algorithm>
@@ -169,7 +170,7 @@ int VRectSilencer::SizeGap()
 {
     if (!HasSizedRectRecord())
         return baffledistance;
-    const VProject* project = CurrentProject();
+    const VProjectState* project = CurrentState();
     if (project && project->CalcMode == CalculationMode::Attenuation)
         return SizeGapPerBand();
     return SizeGapToTotal();
@@ -200,14 +201,14 @@ int VRectSilencer::SizeGapPerBand()
 RealSpectrum VRectSilencer::SizingLevels() const
 {
     RealSpectrum levels = lwbefore;
-    VProject* project = CurrentProject();
+    const VProjectState* project = CurrentState();
     if (!project || !IsRoomMode(project->CalcMode))
         return levels;
     const SystemSide system = project->System;
     if (system != SystemSide::Supply && system != SystemSide::Exhaust)
         return RealSpectrum{};
     // What the components after this position take off, then the way into the room.
-    if (const VBaseList* chain = project->CurrentChain()) {
+    if (const VBaseList* chain = CurrentChain()) {
         for (int i = std::max(project->PositionIndex + 1, 0); i < chain->Count(); ++i)
             for (int k = 0; k < BandCount; ++k)
                 levels[static_cast<std::size_t>(k)] -= chain->At(i)->Attenuation(k);
@@ -228,7 +229,7 @@ RealSpectrum VRectSilencer::SizingLevels() const
 // The weighted total after the silencer must not exceed the total requirement.
 int VRectSilencer::SizeGapToTotal()
 {
-    const VProject* project = CurrentProject();
+    const VProjectState* project = CurrentState();
     const double required = project ? project->TotalLwAfterReq : ReqLwAfterTotal;
     const RealSpectrum levels = SizingLevels();
     const auto f = [&](double x) {

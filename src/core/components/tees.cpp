@@ -4,7 +4,8 @@
 #include "acoustics/levels.h"
 #include "components/componentxml.h"
 #include "components/ductparts.h"
-#include "project/project.h"
+#include "project/current.h"
+#include "project/projectstate.h"
 
 #include <cmath>
 #include <numbers>
@@ -66,7 +67,7 @@ double SplitLevel(double outlet, double total)
 
 double FlowFactor()
 {
-    const VProject* project = CurrentProject();
+    const VProjectState* project = CurrentState();
     return project ? project->FlowFactor() : 1.0;
 }
 
@@ -147,9 +148,9 @@ void VTee::WriteXml(XmlDocument& document, XmlElement& element)
     componentxml::WriteReal(document, element, "flow3", flow3);
 }
 
-void VTee::ReadXml(const XmlElement& element)
+void VTee::ReadXml(const XmlElement& element, const XmlReadContext& context)
 {
-    VBaseComponent::ReadXml(element);
+    VBaseComponent::ReadXml(element, context);
     componentxml::ReadReal(element, "attenuationBranch", attenuationBranch);
     componentxml::ReadInteger(element, "imgindex", imgindex);
     componentxml::ReadReal(element, "dim1", dim1);
@@ -293,9 +294,9 @@ void VRectTee::WriteXml(XmlDocument& document, XmlElement& element)
     componentxml::WriteInteger(document, element, "height3", height3);
 }
 
-void VRectTee::ReadXml(const XmlElement& element)
+void VRectTee::ReadXml(const XmlElement& element, const XmlReadContext& context)
 {
-    VTee::ReadXml(element);
+    VTee::ReadXml(element, context);
     componentxml::ReadInteger(element, "width1", width1);
     componentxml::ReadInteger(element, "height1", height1);
     componentxml::ReadInteger(element, "width2", width2);
@@ -400,9 +401,9 @@ void VXTee::WriteXml(XmlDocument& document, XmlElement& element)
     componentxml::WriteReal(document, element, "dim4", dim4);
 }
 
-void VXTee::ReadXml(const XmlElement& element)
+void VXTee::ReadXml(const XmlElement& element, const XmlReadContext& context)
 {
-    VTee::ReadXml(element);
+    VTee::ReadXml(element, context);
     componentxml::ReadReal(element, "dim4", dim4);
 }
 
@@ -459,9 +460,9 @@ void VRectXTee::WriteXml(XmlDocument& document, XmlElement& element)
     componentxml::WriteInteger(document, element, "height4", height4);
 }
 
-void VRectXTee::ReadXml(const XmlElement& element)
+void VRectXTee::ReadXml(const XmlElement& element, const XmlReadContext& context)
 {
-    VRectTee::ReadXml(element);
+    VRectTee::ReadXml(element, context);
     componentxml::ReadInteger(element, "width4", width4);
     componentxml::ReadInteger(element, "height4", height4);
 }

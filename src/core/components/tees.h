@@ -26,7 +26,7 @@ public:
     void Calculate() override;
     // Writes the branch attenuation after refreshing it with BranchAttenuation.
     void WriteXml(XmlDocument& document, XmlElement& element) override;
-    void ReadXml(const XmlElement& element) override;
+    void ReadXml(const XmlElement& element, const XmlReadContext& context) override;
     // The inlet velocity.
     double Velocity() override;
 
@@ -90,7 +90,7 @@ public:
     // "PXCQW".
     QString ProductName() override;
     void WriteXml(XmlDocument& document, XmlElement& element) override;
-    void ReadXml(const XmlElement& element) override;
+    void ReadXml(const XmlElement& element, const XmlReadContext& context) override;
     double InletArea() override;
     double OutletArea() override;
     double OtherArea() override;
@@ -125,7 +125,7 @@ public:
     // "ZQY-<dim1>-<dim2>".
     QString ProductName() override;
     void WriteXml(XmlDocument& document, XmlElement& element) override;
-    void ReadXml(const XmlElement& element) override;
+    void ReadXml(const XmlElement& element, const XmlReadContext& context) override;
     // Needs outlet, other and fourth opening; 3 dB in configuration 23.
     double BranchAttenuation() override;
     // dim3 from dim1, dim4 from dim2.
@@ -151,7 +151,7 @@ public:
     // "PXDQW".
     QString ProductName() override;
     void WriteXml(XmlDocument& document, XmlElement& element) override;
-    void ReadXml(const XmlElement& element) override;
+    void ReadXml(const XmlElement& element, const XmlReadContext& context) override;
     // Needs outlet, other and fourth opening; the area ratio in every configuration.
     double BranchAttenuation() override;
 

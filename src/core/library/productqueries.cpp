@@ -1,6 +1,7 @@
 #include "library/productqueries.h"
 
 #include "acoustics/textutil.h"
+#include "library/productnumbers.h"
 
 #include <algorithm>
 #include <array>
@@ -13,9 +14,6 @@ namespace {
 constexpr std::array<int, 7> LargeFamilyDiameters{160, 200, 250, 315, 400, 500, 630};
 constexpr std::array<int, 8> SmallFamilyDiameters{100, 125, 160, 200, 250, 315, 400, 500};
 constexpr std::array<int, 8> SizedFamilyLengths{1000, 3000, 6000, 9000, 12000, 15000, 18000, 20000};
-
-constexpr int ExtraBaffleWithoutRoundInlet = 4;
-int extraBaffleThickness = ExtraBaffleWithoutRoundInlet;
 
 struct ClassCode
 {
@@ -92,14 +90,15 @@ QString ComboList::SelectedText() const
 
 bool IsSizedFamily(int productId)
 {
-    return productId == 112481 || productId == 112529 || productId == 112530;
+    return productId == SizedCircLargeProductId || productId == SizedCirc50ProductId ||
+           productId == SizedCirc25ProductId;
 }
 
 std::span<const int> SizedFamilyDiameters(int productId)
 {
-    if (productId == 112481)
+    if (productId == SizedCircLargeProductId)
         return LargeFamilyDiameters;
-    if (productId == 112529 || productId == 112530)
+    if (productId == SizedCirc50ProductId || productId == SizedCirc25ProductId)
         return SmallFamilyDiameters;
     return {};
 }
@@ -132,16 +131,15 @@ bool RoundInletAvailable(const tStringHash& store)
 {
     bool found = false;
     store.ForEach([&](const QString&, const VHashProduct& p) {
-        if (p.ProductId == 18166 || p.ProductId == 18585)
+        if (IsRoundInletProduct(p.ProductId))
             found = true;
     });
-    extraBaffleThickness = found ? 0 : ExtraBaffleWithoutRoundInlet;
     return found;
 }
 
-int ExtraBaffleThickness()
+int BaffleAllowanceOf(const tStringHash& store)
 {
-    return extraBaffleThickness;
+    return RoundInletAvailable(store) ? 0 : BaffleAllowanceWithoutRoundInlet;
 }
 
 bool ConnectionVariantKnown(const tStringHash& store, const QString& text)

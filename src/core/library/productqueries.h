@@ -54,11 +54,11 @@ int MaxStandardLength(const tStringHash& store, const QString& className, int pr
 // Number of non-zero standard lengths below `length`; 0 when `exact` is set.
 int ShortLengthCount(const VHashProduct& product, int length, bool exact);
 
-// True when the store holds product 18166 or 18585. Sets the extra baffle
-// thickness of the rectangular friction model: 0 mm then, 4 mm otherwise.
+// True when the store holds a rectangular silencer with a round inlet.
 bool RoundInletAvailable(const tStringHash& store);
-// The extra baffle thickness last set by RoundInletAvailable, mm (4 before any call).
-int ExtraBaffleThickness();
+// The extra baffle thickness (mm) of the rectangular friction model with this
+// library: 0 when it offers a round-inlet product, 4 otherwise.
+int BaffleAllowanceOf(const tStringHash& store);
 
 // True for the empty text, for "RECT" in any letter case, and for the exact
 // ConnectionVariant of some product in the store.

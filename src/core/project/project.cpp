@@ -1,8 +1,8 @@
 #include "project/project.h"
 
 #include "acoustics/textutil.h"
-#include "acoustics/units.h"
 #include "library/hashtable.h"
+#include "library/productnumbers.h"
 #include "library/productqueries.h"
 #include "library/stores.h"
 #include "project/settings.h"
@@ -14,8 +14,6 @@ namespace zs {
 
 namespace {
 
-VProject* currentProject = nullptr;
-int loadingFileVersion = 19;
 
 QString UserValue(const QString& name)
 {
@@ -49,7 +47,7 @@ VProject::VProject()
     Changed = false;
     ProjectDate = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
     System = SystemSide::Supply;
-    SystemTypeEx = 1;
+    SystemTypeEx = CodeNumber(PlacementNumber::Supply);
     PositionIndex = -1;
     PaFactor = 1.0;
 
@@ -78,46 +76,17 @@ VProject::VProject()
 
     if (const tStringHash* store = SilencerStore()) {
         RectLength = MaxStandardLength(*store, QStringLiteral("VRectSilencer"));
-        CircLength = MaxStandardLength(*store, QString(), 112481);
-        // Also sets the baffle allowance of the rectangular silencers.
+        CircLength = MaxStandardLength(*store, QString(), SizedCircLargeProductId);
         RoundInletOffered = RoundInletAvailable(*store);
+        BaffleAllowance = BaffleAllowanceOf(*store);
         ExtendLengthLists();
     }
 }
 
 VProject::~VProject()
 {
-    if (currentProject == this)
-        currentProject = nullptr;
-}
-
-void VProject::SetFlowUnit(const QString& name)
-{
-    flowUnit_ = name;
-    flowFactor_ = FlowUnitFactor(name);
-}
-
-void VProject::SetVelocityUnit(const QString& name)
-{
-    velocityUnit_ = name;
-    velocityFactor_ = VelocityUnitFactor(name);
-}
-
-void VProject::SetPressureUnit(const QString& name)
-{
-    pressureUnit_ = name;
-    pressureFactor_ = PressureUnitFactor(name);
-}
-
-void VProject::SetMeasureUnit(const QString& name)
-{
-    measureUnit_ = name;
-    measureFactor_ = LengthUnitFactor(name);
-}
-
-LevelUnit VProject::Unit() const
-{
-    return LevelUnitFromText(noiseUnit_).value_or(LevelUnit::dBA);
+    if (CurrentProject() == this)
+        SetCurrentProject(nullptr);
 }
 
 bool VProject::RoomCommandVisible() const
@@ -125,29 +94,6 @@ bool VProject::RoomCommandVisible() const
     static const QStringList markets{"SE", "NO", "DK", "FI", "UK",  "DE", "ITA",
                                      "BE", "HU", "RO", "CZ", "POL", "FR"};
     return markets.contains(MarketCode);
-}
-
-double VProject::WeightedLwBefore() const
-{
-    return zs::WeightedTotalWhole(LwBefore, Unit());
-}
-
-double VProject::WeightedLwAfterReq() const
-{
-    return zs::WeightedTotalWhole(LwAfterReq, Unit());
-}
-
-double VProject::WeightedGenerationReq() const
-{
-    return zs::WeightedTotalWhole(GenerationReq, Unit());
-}
-
-void VProject::DeriveLwAfter()
-{
-    if (!ReqPerBand)
-        return;
-    for (std::size_t k = 0; k < LwAfterReq.size(); ++k)
-        LwAfterReq[k] = LwBefore[k] - AttenuationReq[k];
 }
 
 VBaseList* VProject::ChainOf(CalculationMode mode, SystemSide system)
@@ -183,66 +129,6 @@ void VProject::TrimToRoom(VBaseList& list)
         hasMarker = hasMarker || c->classtype == QLatin1String("VDummyLocal");
     while (hasMarker && list.Count() > 0 && list.At(0)->classtype != QLatin1String("VDummyLocal"))
         list.Delete(0);
-}
-
-VProject* CurrentProject()
-{
-    return currentProject;
-}
-
-void SetCurrentProject(VProject* project)
-{
-    currentProject = project;
-}
-
-ScopedCurrentProject::ScopedCurrentProject(VProject& project) : previous_(currentProject)
-{
-    currentProject = &project;
-}
-
-ScopedCurrentProject::~ScopedCurrentProject()
-{
-    currentProject = previous_;
-}
-
-SystemSide CurrentSystemSide()
-{
-    return currentProject ? currentProject->System : SystemSide::Supply;
-}
-
-LevelUnit ProjectLevelUnit()
-{
-    return currentProject ? currentProject->Unit() : LevelUnit::dBA;
-}
-
-double WeightedTotalReal(const RealSpectrum& levels)
-{
-    return WeightedTotalReal(levels, ProjectLevelUnit());
-}
-
-std::int32_t WeightedTotalWhole(const WholeSpectrum& levels)
-{
-    return WeightedTotalWhole(levels, ProjectLevelUnit());
-}
-
-double CurveLevel(int band, int rating)
-{
-    return CurveLevel(band, rating, ProjectLevelUnit());
-}
-
-int LoadingFileVersion()
-{
-    return loadingFileVersion;
-}
-
-ScopedLoadingFileVersion::ScopedLoadingFileVersion(int version) : previous_(loadingFileVersion)
-{
-    loadingFileVersion = version;
-}
-
-ScopedLoadingFileVersion::~ScopedLoadingFileVersion()
-{
-    loadingFileVersion = previous_;
 }
 
 } // namespace zs

@@ -219,7 +219,7 @@ void ReadCustomer(const XmlElement& element, VCustomer& c)
     r.text("email", c.email);
 }
 
-void ReadList(const XmlElement& root, const char* name, VBaseList& list)
+void ReadList(const XmlElement& root, const char* name, VBaseList& list, const XmlReadContext& context)
 {
     const XmlElement listElement = root.firstChildElement(name);
     for (XmlElement item = listElement.firstChildElement(); !item.isNull();
@@ -230,7 +230,7 @@ void ReadList(const XmlElement& root, const char* name, VBaseList& list)
             ReportMessage(QStringLiteral("Error loading object"));
             continue;
         }
-        component->ReadXml(item);
+        component->ReadXml(item, context);
         list.Append(std::move(component));
     }
 }
@@ -306,7 +306,6 @@ void SaveBytes(const QString& path, const QByteArray& bytes)
 QByteArray ProjectFileBytes(VProject& project)
 {
     ScopedCurrentProject current(project);
-    ScopedLoadingFileVersion newest(19);
     XmlDocument doc;
     Writer w{doc};
     XmlElement root = doc.createElement(QStringLiteral("zentrasound"));
@@ -370,10 +369,13 @@ std::optional<QByteArray> ConvertedOldProject(const QByteArray& bytes, const QSt
     // form, e.g. "1.6".
     const QString shortVersion = QString::number(version / 10.0, 'g', 15);
     QString text = QString::fromUtf8(bytes);
+    auto calcMode = [](CalculationMode mode) {
+        return QStringLiteral("<calcmode>%1</calcmode>").arg(CodeNumber(mode));
+    };
     const std::pair<QString, QString> replacements[] = {
         {QStringLiteral("<version>") + shortVersion + QStringLiteral("</version>"),
          QStringLiteral("<version>1.9</version>")},
-        {QStringLiteral("<calcmode>2</calcmode>"), QStringLiteral("<calcmode>5</calcmode>")},
+        {calcMode(CalculationMode::Room), calcMode(CalculationMode::Surroundings)},
         {QStringLiteral("<local"), QStringLiteral("<surrounding")},
         {QStringLiteral("</local"), QStringLiteral("</surrounding")},
         {QStringLiteral("VGenericDiffusor"), QStringLiteral("VGenericHood")},
@@ -418,29 +420,29 @@ std::unique_ptr<VProject> LoadProjectFile(const QString& path, OldFileConversion
 
     auto project = std::make_unique<VProject>();
     ScopedCurrentProject current(*project);
-    ScopedLoadingFileVersion loading(version);
+    const XmlReadContext context{version};
     const XmlElement root = doc.documentElement();
     try {
         const XmlElement projectElement = root.firstChildElement(QStringLiteral("project"));
         ReadProject(projectElement, *project);
         const XmlElement local = projectElement.firstChildElement(QStringLiteral("local"));
         if (!local.isNull())
-            project->Room->ReadXml(local);
+            project->Room->ReadXml(local, context);
         if (version > 17) {
             const XmlElement surrounding = projectElement.firstChildElement(QStringLiteral("surrounding"));
             if (!surrounding.isNull())
-                project->Surroundings->ReadXml(surrounding);
+                project->Surroundings->ReadXml(surrounding, context);
         }
         const XmlElement customer = projectElement.firstChildElement(QStringLiteral("customer"));
         if (!customer.isNull())
             ReadCustomer(customer, *project->Customer);
 
-        ReadList(root, "silencercomp", project->SilencerList);
-        ReadList(root, "supplycomp", project->SupplyChain);
-        ReadList(root, "exhaustcomp", project->ExhaustChain);
+        ReadList(root, "silencercomp", project->SilencerList, context);
+        ReadList(root, "supplycomp", project->SupplyChain, context);
+        ReadList(root, "exhaustcomp", project->ExhaustChain, context);
         if (version > 17) {
-            ReadList(root, "inletcomp", project->InletChain);
-            ReadList(root, "outletcomp", project->OutletChain);
+            ReadList(root, "inletcomp", project->InletChain, context);
+            ReadList(root, "outletcomp", project->OutletChain, context);
         }
     } catch (const ProjectFileError&) {
         throw;

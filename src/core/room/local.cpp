@@ -5,7 +5,8 @@
 #include "acoustics/textutil.h"
 #include "acoustics/units.h"
 #include "components/componentxml.h"
-#include "project/project.h"
+#include "project/current.h"
+#include "project/projectstate.h"
 #include "xml/xmlutil.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ QString TwoDecimals(double value)
 
 QString FlowUnitName()
 {
-    const VProject* project = CurrentProject();
+    const VProjectState* project = CurrentState();
     return project ? project->FlowUnit() : QStringLiteral("l/s");
 }
 
@@ -415,7 +416,7 @@ void VLocal::WriteXml(XmlDocument& document, XmlElement& element)
     real("alfavalue", alfavalue);
 }
 
-void VLocal::ReadXml(const XmlElement& element)
+void VLocal::ReadXml(const XmlElement& element, const XmlReadContext& context)
 {
     auto child = [&](const char* name) { return componentxml::Child(element, name); };
     auto text = [&](const char* name, QString& target) { componentxml::ReadText(element, name, target); };
@@ -449,7 +450,7 @@ void VLocal::ReadXml(const XmlElement& element)
         // Every child makes a new source; the last one stays.
         for (XmlElement e = other.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
             auto source = std::make_unique<VLocalObj>();
-            source->ReadXml(e);
+            source->ReadXml(e, context);
             otherNoise_ = std::move(source);
         }
     }
@@ -464,13 +465,13 @@ void VLocal::ReadXml(const XmlElement& element)
                 ReportMessage(QStringLiteral("Error loading object"));
                 continue;
             }
-            device->ReadXml(e);
+            device->ReadXml(e, context);
             (e.tagName() == QLatin1String("s_device") ? supplyDevices_ : exhaustDevices_)
                 .push_back(std::move(device));
         }
     }
 
-    const int version = LoadingFileVersion();
+    const int version = context.FileVersion;
     if (version > 14) {
         octavets = child("octavets").text() == QLatin1String("yes");
         integer("attenuationtypeid", attenuationtypeid);
@@ -480,18 +481,6 @@ void VLocal::ReadXml(const XmlElement& element)
     }
     if (version > 15)
         real("alfavalue", alfavalue);
-}
-
-VLocal* CurrentRoom()
-{
-    VProject* project = CurrentProject();
-    if (!project)
-        return nullptr;
-    if (project->CalcMode == CalculationMode::Room)
-        return project->Room.get();
-    if (project->CalcMode == CalculationMode::Surroundings)
-        return project->Surroundings.get();
-    return nullptr;
 }
 
 } // namespace zs

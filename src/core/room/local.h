@@ -2,6 +2,7 @@
 
 #include "acoustics/spectrum.h"
 #include "components/devices.h"
+#include "components/readcontext.h"
 #include "xml/xmltree.h"
 
 #include <QString>
@@ -125,7 +126,7 @@ public:
     // a value that is not a number; an unknown device class is reported and
     // skipped.
     void WriteXml(XmlDocument& document, XmlElement& element);
-    void ReadXml(const XmlElement& element);
+    void ReadXml(const XmlElement& element, const XmlReadContext& context);
 
     // A device of the class a room element names; nullptr for an unknown name.
     static std::unique_ptr<VLocalObj> CreateDevice(const QString& classtype);
@@ -178,9 +179,5 @@ private:
     VDeviceList exhaustDevices_;
     std::unique_ptr<VLocalObj> otherNoise_;
 };
-
-// The room of the current calculation mode: the project's room in mode 2,
-// its surroundings in mode 5; nullptr otherwise or without a project.
-VLocal* CurrentRoom();
 
 } // namespace zs

@@ -8,6 +8,7 @@
 #include "components/tees.h"
 #include "library/hashtable.h"
 #include "library/product.h"
+#include "library/productnumbers.h"
 #include "library/productqueries.h"
 #include "project/project.h"
 #include "room/local.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr std::array<int, 14> Heights{300,  600,  900,  1200, 1500, 1800, 2100,
                                       2400, 2700, 3000, 3300, 3600, 3900, 4200};
 
-constexpr int SizedRectProduct = 111935;
 constexpr int SizedBaffleThickness = 200; // mm, the sized family's baffles
 constexpr int FewestSizedBaffles = 2;
 constexpr int MostSizedBaffles = 10;
@@ -270,7 +270,7 @@ void Search::Circular(SilencerKind kind)
 void Search::Sizing(bool byRequirementTest)
 {
     CandidateSet set;
-    set.AddProductId(store_, SizedRectProduct);
+    set.AddProductId(store_, SizedRectProductId);
     for (const VHashProduct* product : set.Products()) {
         for (const int length : TriedLengths(*product, project_.L1, options_.ExactLength)) {
             for (int count = FewestSizedBaffles; count <= MostSizedBaffles; ++count) {
@@ -315,7 +315,7 @@ void Search::Sizing(bool byRequirementTest)
 bool Search::RequestAtRequestedSize()
 {
     CandidateSet set;
-    set.AddProductId(store_, SizedRectProduct);
+    set.AddProductId(store_, SizedRectProductId);
     const auto gapOf = [](const VRectSilencer& c) {
         return RoundHalfEven(static_cast<double>(c.width - (c.bwid1 - c.BaffleThicknessReduction) * c.bnum1) /
                              c.bnum1);

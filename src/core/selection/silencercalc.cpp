@@ -15,8 +15,6 @@ const tStringHash& LoadSilencerLibrary(const QString& dataFolder)
 {
     LoadSilencerStore(QDir(dataFolder).filePath(QLatin1String(SilencerFileName)));
     const tStringHash& store = *SilencerStore();
-    // The friction model's baffle allowance depends on the library.
-    RoundInletAvailable(store);
     return store;
 }
 

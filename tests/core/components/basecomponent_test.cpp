@@ -189,7 +189,7 @@ TEST_F(ComponentTest, XmlRoundTripAndVersionRules)
     EXPECT_EQ(element.firstChildElement("pressure").text(), QStringLiteral("45"));
 
     Plain back;
-    back.ReadXml(element);
+    back.ReadXml(element, XmlReadContext{});
     EXPECT_EQ(back.productname, c.productname);
     EXPECT_EQ(back.attenuation, c.attenuation);
     EXPECT_EQ(back.soundgeneration, c.soundgeneration);
@@ -209,9 +209,8 @@ TEST_F(ComponentTest, XmlRoundTripAndVersionRules)
         bool manufacturer;
     } versions[] = {{12, false, false}, {13, true, false}, {17, true, true}};
     for (const auto& v : versions) {
-        ScopedLoadingFileVersion loading(v.version);
         Plain old;
-        old.ReadXml(element);
+        old.ReadXml(element, XmlReadContext{v.version});
         EXPECT_EQ(old.hkey.isEmpty(), !v.hkey) << v.version;
         EXPECT_EQ(old.manufacturer.isEmpty(), !v.manufacturer) << v.version;
     }

@@ -183,7 +183,7 @@ TEST_F(BoxTest, XmlRoundTripWithBaffle)
     EXPECT_EQ(element.firstChildElement(QStringLiteral("h_circ")).text(), QStringLiteral("False"));
 
     VBox read;
-    read.ReadXml(element);
+    read.ReadXml(element, XmlReadContext{});
     EXPECT_EQ(read.width, 1000);
     EXPECT_EQ(read.height, 500);
     EXPECT_EQ(read.length, 800);
@@ -222,7 +222,7 @@ TEST_F(BoxTest, XmlWithoutBaffleOrUserLining)
     // Baffle values in a file without a fitted baffle are not read.
     element.appendChild(AddXmlElement(document, QStringLiteral("bafflewidth"), QStringLiteral("555")));
     VBox read;
-    read.ReadXml(element);
+    read.ReadXml(element, XmlReadContext{});
     EXPECT_FALSE(read.baffle);
     EXPECT_EQ(read.bafflewidth, 0);
     // The fixed lining kinds are not stored; they come from their table.

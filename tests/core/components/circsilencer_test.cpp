@@ -733,7 +733,7 @@ TEST_F(CircSilencerTest, XmlRoundTripAndVersionRules)
     EXPECT_EQ(names.first(), QStringLiteral("classtype"));
 
     VRectCircSilencer back;
-    back.ReadXml(element);
+    back.ReadXml(element, XmlReadContext{});
     EXPECT_EQ(back.classtype, QStringLiteral("VRectCircSilencer"));
     EXPECT_EQ(back.acad, s.acad);
     EXPECT_EQ(back.selectedfan, s.selectedfan);
@@ -760,9 +760,8 @@ TEST_F(CircSilencerTest, XmlRoundTripAndVersionRules)
 
     // "IsInserted" counts from version 1.9 on.
     {
-        ScopedLoadingFileVersion loading(18);
         VRectCircSilencer old;
-        old.ReadXml(element);
+        old.ReadXml(element, XmlReadContext{18});
         EXPECT_EQ(old.IsInserted, 0);
         EXPECT_EQ(old.Width, 600);
     }
@@ -770,18 +769,18 @@ TEST_F(CircSilencerTest, XmlRoundTripAndVersionRules)
     element.firstChildElement("pafactor").setText(QStringLiteral("0"));
     VRectCircSilencer zero;
     zero.pafactor = 3;
-    zero.ReadXml(element);
+    zero.ReadXml(element, XmlReadContext{});
     EXPECT_EQ(zero.pafactor, 1);
     element.removeChild(element.firstChildElement(QStringLiteral("pafactor")));
     VRectCircSilencer absent;
     absent.pafactor = 3;
-    absent.ReadXml(element);
+    absent.ReadXml(element, XmlReadContext{});
     EXPECT_EQ(absent.pafactor, 1);
 
     // A bad number is reported, not taken.
     element.firstChildElement("InnerDIM").setText(QStringLiteral("wide"));
     VRectCircSilencer bad;
-    EXPECT_THROW(bad.ReadXml(element), NumberConversionError);
+    EXPECT_THROW(bad.ReadXml(element, XmlReadContext{}), NumberConversionError);
 }
 
 TEST_F(CircSilencerTest, CopySilencerToGivesTheTargetItsOwnRecord)

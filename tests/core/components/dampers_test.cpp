@@ -392,7 +392,7 @@ TEST_F(DamperTest, RectangularDamperXmlRoundTripAndCopy)
 
     VRectDamper read;
     read.bladeoption = 0;
-    read.ReadXml(element);
+    read.ReadXml(element, XmlReadContext{});
     EXPECT_EQ(read.bladeoption, 2);
     EXPECT_EQ(read.width, 612.5);
     EXPECT_EQ(read.height, 300);

@@ -488,7 +488,7 @@ TEST_F(DeviceTest, XmlRoundTripOfDevices)
     hood.WriteXml(document, element);
 
     VGenericHood back;
-    back.ReadXml(element);
+    back.ReadXml(element, XmlReadContext{});
     EXPECT_EQ(back.classtype, QStringLiteral("VGenericHood"));
     EXPECT_EQ(back.numofdevice, 4);
     EXPECT_EQ(back.dirfactor, 8);
@@ -505,7 +505,7 @@ TEST_F(DeviceTest, XmlRoundTripOfDevices)
     VGenericHood other;
     other.ptal = 9;
     other.hasdata = true;
-    other.ReadXml(element);
+    other.ReadXml(element, XmlReadContext{});
     EXPECT_EQ(other.ptal, 9);
     EXPECT_FALSE(other.hasdata);
 }

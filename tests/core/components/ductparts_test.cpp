@@ -337,7 +337,7 @@ TEST_F(DuctPartTest, XmlRoundTripOfRectangularParts)
               QStringList({"d1", "d2", "a1", "b", "a2"}));
 
     VRectBend read;
-    read.ReadXml(element);
+    read.ReadXml(element, XmlReadContext{});
     EXPECT_EQ(read.d1, 3);
     EXPECT_EQ(read.d2, 4);
     EXPECT_EQ(read.a1, 610);
@@ -357,7 +357,7 @@ TEST_F(DuctPartTest, XmlRoundTripOfRectangularParts)
     EXPECT_EQ(ductNames.mid(ductNames.indexOf(QStringLiteral("SystemTypeEx")) + 1),
               QStringList({"d1", "d2", "a", "b"}));
     VRectStraight ductRead;
-    ductRead.ReadXml(ductElement);
+    ductRead.ReadXml(ductElement, XmlReadContext{});
     EXPECT_EQ(ductRead.a, 900);
     EXPECT_EQ(ductRead.b, 350);
     EXPECT_EQ(ductRead.length1, 4200);

@@ -187,7 +187,7 @@ TEST_F(FanTest, XmlRoundTripWithFlowFromRoom)
     EXPECT_EQ(element.firstChildElement(QStringLiteral("listlabel")).text(), QStringLiteral("RV"));
 
     VFanObject read;
-    read.ReadXml(element);
+    read.ReadXml(element, XmlReadContext{});
     EXPECT_EQ(read.classtype, QStringLiteral("VFanObject"));
     EXPECT_EQ(read.worksetup, QStringLiteral("Night"));
     EXPECT_EQ(read.flowfromroom, 812.75);
@@ -216,7 +216,7 @@ TEST_F(FanTest, OlderFilesHoldOneSpectrumPerSide)
     VFanObject fan;
     SetFourSpectra(fan);
     fan.flowfromroom = 12;
-    fan.ReadXml(element);
+    fan.ReadXml(element, XmlReadContext{});
     EXPECT_EQ(fan.lwpressuresideroom, Flat(71));
     EXPECT_EQ(fan.lwsuctionsideroom, Flat(64));
     EXPECT_EQ(fan.lwpressuresidesurrounding, Flat(30)); // absent: kept
@@ -254,7 +254,7 @@ TEST_F(FanTest, GenericComponentKeepsWhatItIsGiven)
     XmlDocument document;
     const XmlElement element = Written(generic, document);
     VGeneric read;
-    read.ReadXml(element);
+    read.ReadXml(element, XmlReadContext{});
     EXPECT_EQ(read.attenuation, generic.attenuation);
     EXPECT_EQ(read.soundgeneration, generic.soundgeneration);
     EXPECT_EQ(read.flow, 150);

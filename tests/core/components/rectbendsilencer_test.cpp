@@ -198,7 +198,7 @@ TEST_F(RectBendTest, ExchangeXmlAndCopyCarryTheSecondLeg)
     s.WriteXml(doc, element);
     EXPECT_EQ(element.lastChildElement().tagName(), QStringLiteral("Length2"));
     VRectBendSilencer back;
-    back.ReadXml(element);
+    back.ReadXml(element, XmlReadContext{});
     EXPECT_EQ(back.Length2, 250);
     EXPECT_EQ(back.length1, 150);
     EXPECT_EQ(back.code, QStringLiteral("B 01"));

@@ -101,35 +101,12 @@ inline VHashProduct SizedRectProduct(std::int32_t id = 111935)
     return p;
 }
 
-// Sets the process-wide baffle allowance from a one-product library and puts
-// it back to 4 mm afterwards.
-class ScopedBaffleAllowance
-{
-public:
-    explicit ScopedBaffleAllowance(bool roundInletLibrary) { Set(roundInletLibrary); }
-    ~ScopedBaffleAllowance() { Set(false); }
-    ScopedBaffleAllowance(const ScopedBaffleAllowance&) = delete;
-    ScopedBaffleAllowance& operator=(const ScopedBaffleAllowance&) = delete;
-
-private:
-    static void Set(bool roundInlet)
-    {
-        tStringHash store(1);
-        if (roundInlet) {
-            const VHashProduct p = RectProduct(18166);
-            store.Add(ProductKey(p), std::make_unique<VHashProduct>(p));
-        }
-        RoundInletAvailable(store);
-    }
-};
-
 // A project in selection mode 0, no process-wide stores, the allowance at 4 mm.
 struct RectFixture : ::testing::Test
 {
     TempFolder folder;
     ScopedSettingsFolder settings{folder.root()};
     ScopedStores stores;
-    ScopedBaffleAllowance allowance{false};
     VProject project;
     ScopedCurrentProject current{project};
 

@@ -77,12 +77,10 @@ TEST_F(RectSilencerTest, GeometryOfTheArrangement)
     EXPECT_DOUBLE_EQ(s.GapVelocity(), 6.0);
     EXPECT_DOUBLE_EQ(s.ExpansionVelocity(), 5.0);
     EXPECT_NEAR(s.FrictionVelocity(), 3.0 / 0.53, 1e-12);
-    {
-        // A library with the round-inlet product drops the 4 mm allowance.
-        zs::test::ScopedBaffleAllowance roundInlet(true);
-        EXPECT_EQ(ExtraBaffleThickness(), 0);
-        EXPECT_DOUBLE_EQ(s.FrictionAreaRatio(), 0.55);
-    }
+    // A library with the round-inlet product drops the 4 mm allowance.
+    project.BaffleAllowance = 0;
+    EXPECT_DOUBLE_EQ(s.FrictionAreaRatio(), 0.55);
+    project.BaffleAllowance = BaffleAllowanceWithoutRoundInlet;
     EXPECT_DOUBLE_EQ(s.FrictionAreaRatio(), 0.53);
 
     // Side baffles add one gap; the gap is rounded halves to even.
@@ -293,10 +291,9 @@ TEST_F(RectSilencerTest, PressureDropOfInletExpansionAndFriction)
     EXPECT_NEAR(s.FrictionLoss(), 4.759703542, 1e-8);
     EXPECT_NEAR(s.PressureDrop(), 18.839555313, 1e-8);
     EXPECT_DOUBLE_EQ(s.pressure, s.PressureDrop());
-    {
-        zs::test::ScopedBaffleAllowance roundInlet(true);
-        EXPECT_NEAR(s.FrictionLoss(), 4.205569876, 1e-8);
-    }
+    project.BaffleAllowance = 0;
+    EXPECT_NEAR(s.FrictionLoss(), 4.205569876, 1e-8);
+    project.BaffleAllowance = BaffleAllowanceWithoutRoundInlet;
 
     // Without a product the straight silencer has no pressure drop and keeps the stored one.
     VRectSilencer bare;
@@ -313,13 +310,13 @@ TEST_F(RectSilencerTest, PressureDropOfInletExpansionAndFriction)
     s.pressure = 77;
     s.WriteXml(doc, element);
     VRectSilencer loaded;
-    loaded.ReadXml(element);
+    loaded.ReadXml(element, XmlReadContext{});
     loaded.AssignProduct(&p);
     loaded.flow = 900;
     EXPECT_TRUE(loaded.loaded);
     EXPECT_EQ(loaded.PressureDrop(), 77);
     VRectOffsetSilencer offset;
-    offset.ReadXml(element);
+    offset.ReadXml(element, XmlReadContext{});
     EXPECT_TRUE(offset.loaded);
     EXPECT_NE(offset.PressureDrop(), 77);
 }
@@ -688,7 +685,7 @@ TEST_F(RectSilencerTest, XmlRoundTripAndVersionRules)
     EXPECT_EQ(element.firstChildElement(QStringLiteral("baffleshapechar")).text(), QStringLiteral("r"));
 
     VRectOffsetSilencer back;
-    back.ReadXml(element);
+    back.ReadXml(element, XmlReadContext{});
     EXPECT_TRUE(back.loaded);
     EXPECT_EQ(back.BaffleThicknessReduction, 10);
     EXPECT_EQ(back.width, 600);
@@ -730,11 +727,10 @@ TEST_F(RectSilencerTest, XmlRoundTripAndVersionRules)
     };
     for (const Case& c : cases) {
         element.firstChildElement("baffleshapechanged").setText(QString::fromLatin1(c.flagText));
-        ScopedLoadingFileVersion version(c.version);
         VRectSilencer old;
         old.codeType = QStringLiteral("before");
         old.baffleshapechanged = true;
-        old.ReadXml(element);
+        old.ReadXml(element, XmlReadContext{c.version});
         EXPECT_EQ(old.codeType, c.codeType ? QStringLiteral("std") : QStringLiteral("before")) << c.version;
         EXPECT_EQ(old.baffleshapechanged, c.flag) << c.version << " " << c.flagText;
     }

@@ -337,7 +337,7 @@ TEST_F(TeeTest, CrossTeeXmlRoundTrip)
     EXPECT_EQ(tee.Attenuation(0), 3);
 
     VXTee read;
-    read.ReadXml(element);
+    read.ReadXml(element, XmlReadContext{});
     EXPECT_EQ(read.classtype, QStringLiteral("VXTee"));
     EXPECT_EQ(read.dim1, 250);
     EXPECT_EQ(read.dim2, 200);
@@ -375,7 +375,7 @@ TEST_F(TeeTest, RectangularCrossTeeXmlRoundTrip)
         QStringList({"attenuationBranch", "imgindex", "dim1", "dim2", "dim3", "flow1", "flow2", "flow3",
                      "width1", "height1", "width2", "height2", "width3", "height3", "width4", "height4"}));
     VRectXTee read;
-    read.ReadXml(element);
+    read.ReadXml(element, XmlReadContext{});
     EXPECT_EQ(read.width1, 410);
     EXPECT_EQ(read.height1, 310);
     EXPECT_EQ(read.width2, 320);

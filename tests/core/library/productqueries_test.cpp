@@ -74,19 +74,19 @@ TEST(ShortLengthCountTest, CountsNonZeroLengthsBelowTheLength)
     EXPECT_EQ(ShortLengthCount(*p, 5000, true), 0);
 }
 
-TEST(RoundInletTest, SetsTheExtraBaffleThickness)
+TEST(RoundInletTest, DecidesTheBaffleAllowance)
 {
     for (const int id : {18166, 18585}) {
         tStringHash store;
         Put(store, {.id = 1000});
         Put(store, {.id = id, .className = "VRectSilencer"});
         EXPECT_TRUE(RoundInletAvailable(store)) << id;
-        EXPECT_EQ(ExtraBaffleThickness(), 0);
+        EXPECT_EQ(BaffleAllowanceOf(store), 0) << id;
     }
     tStringHash store;
     Put(store, {.id = 18167});
     EXPECT_FALSE(RoundInletAvailable(store));
-    EXPECT_EQ(ExtraBaffleThickness(), 4);
+    EXPECT_EQ(BaffleAllowanceOf(store), 4);
 }
 
 TEST(ConnectionVariantTest, KnownTexts)

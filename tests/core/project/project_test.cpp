@@ -1,3 +1,4 @@
+#include "components/rectsilencer.h"
 #include "library/hashtable.h"
 #include "library/libraryfile.h"
 #include "library/stores.h"
@@ -131,6 +132,46 @@ TEST(Project, RememberedDefaultsComeFromTheSilencerStore)
     EXPECT_TRUE(RectSilencerLengths().contains(QStringLiteral("1800")));
 }
 
+// The silencer library decides the extra baffle thickness of the rectangular
+// friction model; a silencer reads it through the current project.
+TEST(Project, TheBaffleAllowanceFollowsTheSilencerLibrary)
+{
+    test::TempFolder folder;
+    ScopedSettingsFolder settings(folder.root());
+    ScopedStores stores;
+    VRectSilencer silencer;
+    silencer.width = 600;
+    silencer.bnum1 = 3;
+    silencer.bwid1 = 100;
+    // 1 - (100 + allowance) * 3 / 600
+    EXPECT_DOUBLE_EQ(silencer.FrictionAreaRatio(), 0.48);
+    {
+        VProject withoutLibrary;
+        EXPECT_FALSE(withoutLibrary.RoundInletOffered);
+        EXPECT_EQ(withoutLibrary.BaffleAllowance, 4);
+    }
+
+    const struct
+    {
+        int productId;
+        int allowance;
+        double ratio;
+    } cases[] = {{18166, 0, 0.5}, {18585, 0, 0.5}, {32001, 4, 0.48}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.productId);
+        VHashProduct rect;
+        rect.ProductId = c.productId;
+        rect.ClassName = QStringLiteral("VRectSilencer");
+        folder.write("Silencer.dlb", WriteLibraryRecords({&rect}));
+        LoadSilencerStore(folder.path("Silencer.dlb"));
+        VProject project;
+        EXPECT_EQ(project.RoundInletOffered, c.allowance == 0);
+        EXPECT_EQ(project.BaffleAllowance, c.allowance);
+        ScopedCurrentProject current(project);
+        EXPECT_DOUBLE_EQ(silencer.FrictionAreaRatio(), c.ratio);
+    }
+}
+
 TEST(Project, CurrentProjectIsScoped)
 {
     test::TempFolder folder;
@@ -145,4 +186,32 @@ TEST(Project, CurrentProjectIsScoped)
     }
     EXPECT_EQ(CurrentProject(), nullptr);
     EXPECT_EQ(ProjectLevelUnit(), LevelUnit::dBA);
+}
+
+TEST(Project, StateAndChainFollowTheCurrentProject)
+{
+    test::TempFolder folder;
+    ScopedSettingsFolder settings(folder.root());
+    EXPECT_EQ(CurrentState(), nullptr);
+    EXPECT_EQ(CurrentChain(), nullptr);
+    EXPECT_EQ(CurrentSurroundings(), nullptr);
+    VProject outer;
+    outer.CalcMode = CalculationMode::Room;
+    outer.System = SystemSide::Exhaust;
+    ScopedCurrentProject current(outer);
+    EXPECT_EQ(CurrentState(), &outer);
+    EXPECT_EQ(CurrentChain(), &outer.ExhaustChain);
+    {
+        VProject inner;
+        inner.CalcMode = CalculationMode::Surroundings;
+        ScopedCurrentProject nested(inner);
+        EXPECT_EQ(CurrentState(), &inner);
+        EXPECT_EQ(CurrentChain(), &inner.OutletChain);
+        EXPECT_EQ(CurrentSurroundings(), inner.Surroundings.get());
+        inner.CalcMode = CalculationMode::SoundPower;
+        EXPECT_EQ(CurrentChain(), nullptr);
+    }
+    EXPECT_EQ(CurrentState(), &outer);
+    EXPECT_EQ(CurrentChain(), &outer.ExhaustChain);
+    EXPECT_EQ(CurrentSurroundings(), outer.Surroundings.get());
 }

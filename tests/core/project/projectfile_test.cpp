@@ -223,6 +223,32 @@ TEST_F(ProjectFileTest, VersionsBeforeOnePointEightHaveNoSurroundings)
     }
 }
 
+TEST_F(ProjectFileTest, ComponentsAndRoomsReadTheFileVersion)
+{
+    VProject project;
+    Add<VCircSilencer>(project.SupplyChain, 1)->IsInserted = 1;
+    project.Room->alfavalue = 0.3;
+    const QString path = folder.path("versions.zs4");
+    WriteProjectFile(project, path);
+    const QString text = DocumentText(path);
+    // "alfavalue" counts from version 1.6 on, "IsInserted" from 1.9 on.
+    const struct
+    {
+        const char* version;
+        double alfa;
+        int inserted;
+    } cases[] = {{"1.5", 0, 0}, {"1.8", 0.3, 0}, {"1.9", 0.3, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        WriteText(path, QString(text).replace(QStringLiteral("<version>1.9</version>"),
+                                              QStringLiteral("<version>%1</version>").arg(c.version)));
+        auto loaded = LoadProjectFile(path);
+        EXPECT_EQ(loaded->Room->alfavalue, c.alfa);
+        ASSERT_EQ(loaded->SupplyChain.Count(), 1);
+        EXPECT_EQ(dynamic_cast<VCircSilencer&>(*loaded->SupplyChain.At(0)).IsInserted, c.inserted);
+    }
+}
+
 TEST_F(ProjectFileTest, MissingOptionalValuesTakeTheirDefaults)
 {
     VProject project;

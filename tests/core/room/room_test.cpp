@@ -467,7 +467,7 @@ TEST_F(RoomTest, XmlRoundTrip)
     ASSERT_TRUE(reread.setContent(document.toByteArray()));
 
     VLocal back;
-    back.ReadXml(reread.documentElement());
+    back.ReadXml(reread.documentElement(), XmlReadContext{});
     EXPECT_EQ(back.roomname, room.roomname);
     EXPECT_EQ(back.reqlp, 30);
     EXPECT_EQ(back.currlp, -2);
@@ -513,7 +513,7 @@ TEST_F(RoomTest, XmlRoundTrip)
     EXPECT_EQ(back.OtherNoise()->soundgeneration, room.OtherNoise()->soundgeneration);
 
     // Reading again replaces the devices and the source rather than adding to them.
-    back.ReadXml(reread.documentElement());
+    back.ReadXml(reread.documentElement(), XmlReadContext{});
     EXPECT_EQ(back.SupplyDevices().size(), 2u);
     EXPECT_EQ(back.ExhaustDevices().size(), 1u);
 }
@@ -565,7 +565,7 @@ TEST_F(RoomTest, XmlReadsDevicesByClassName)
     element.appendChild(devices);
 
     CapturedMessages messages;
-    room.ReadXml(element);
+    room.ReadXml(element, XmlReadContext{});
     EXPECT_EQ(messages.texts, QStringList(3, QStringLiteral("Error loading object")));
     EXPECT_TRUE(room.SupplyDevices().empty());
     ASSERT_EQ(room.ExhaustDevices().size(), std::size(cases));
@@ -591,9 +591,8 @@ TEST_F(RoomTest, OlderFilesLackTheLaterKeys)
     };
     for (const Case c :
          {Case{14, false, false, false}, Case{15, true, true, false}, Case{16, true, true, true}}) {
-        ScopedLoadingFileVersion version(c.version);
         VLocal back;
-        back.ReadXml(element);
+        back.ReadXml(element, XmlReadContext{c.version});
         EXPECT_EQ(back.octavets, c.octavets) << c.version;
         EXPECT_EQ(back.tsarray == room.tsarray, c.tsarray) << c.version;
         EXPECT_EQ(back.alfavalue == room.alfavalue, c.alfa) << c.version;
@@ -606,12 +605,12 @@ TEST_F(RoomTest, OlderFilesLackTheLaterKeys)
     XmlDocument small;
     XmlElement bare = small.createElement(QStringLiteral("local"));
     bare.appendChild(AddXmlElement(small, QStringLiteral("octavets"), QStringLiteral("Yes")));
-    sparse.ReadXml(bare);
+    sparse.ReadXml(bare, XmlReadContext{});
     EXPECT_EQ(sparse.benifitsupply, 3);
     EXPECT_EQ(sparse.attenuationtypeid, 2);
     EXPECT_FALSE(sparse.octavets);
     bare.appendChild(AddXmlElement(small, QStringLiteral("scount"), QStringLiteral("two")));
-    EXPECT_THROW(sparse.ReadXml(bare), NumberConversionError);
+    EXPECT_THROW(sparse.ReadXml(bare, XmlReadContext{}), NumberConversionError);
 }
 
 TEST_F(RoomTest, CurrentRoomFollowsTheMode)

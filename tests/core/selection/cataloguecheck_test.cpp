@@ -23,15 +23,14 @@ using test::CheckedTerminal;
 using test::LongAttenuation;
 using test::ShortAttenuation;
 
-// A data folder the test writes libraries into; the check's silencer store
-// and baffle allowance are put back afterwards.
+// A data folder the test writes libraries into; the check's silencer store is
+// put back afterwards.
 class CatalogueCheckTest : public ::testing::Test
 {
 protected:
     test::TempFolder folder;
     ScopedSettingsFolder settings{folder.root()};
     ScopedStores stores;
-    test::ScopedBaffleAllowance allowance{false};
 
     void Write(const char* fileName, const std::vector<VHashProduct>& records)
     {

@@ -133,7 +133,6 @@ struct SearchFixture : ::testing::Test
     TempFolder folder;
     ScopedSettingsFolder settings{folder.root()};
     ShortTexts texts{folder};
-    ScopedBaffleAllowance allowance{false};
     VProject project;
     ScopedCurrentProject current{project};
     tStringHash store{2000};
