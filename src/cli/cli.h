@@ -77,6 +77,14 @@ template <typename Spectrum> QJsonArray JsonBands(const Spectrum& bands)
         array.append(static_cast<double>(value));
     return array;
 }
+// The eight values valueOf(k) gives, 63 Hz first.
+template <typename F> QJsonArray JsonBandsOf(F valueOf)
+{
+    QJsonArray array;
+    for (int k = 0; k < BandCount; ++k)
+        array.append(valueOf(k));
+    return array;
+}
 
 int RunLibraryCommand(Arguments& args, const QString& sub);
 // library check: the catalogue computed at reference conditions; 1 when anything is flagged.

@@ -269,19 +269,6 @@ void ReadElement(VBaseComponent& component, const XmlElement& element, const QJs
     }
 }
 
-std::unique_ptr<tStringHash> LoadStore(const QString& folder, const ProductSource& source)
-{
-    const QString path = QDir(folder).filePath(QLatin1String(source.file));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw InputError(QStringLiteral("%1: cannot open: %2").arg(path, file.errorString()));
-    auto store = std::make_unique<tStringHash>(source.capacity);
-    for (const VHashProduct& product : ReadLibraryRecords(file.readAll(), path))
-        if (product.ProductId != 0)
-            store->Add(ProductKey(product), std::make_unique<VHashProduct>(product));
-    return store;
-}
-
 // One diameter fills the openings the panel fills from it when the JSON leaves them out.
 void CompleteDiameters(const VBaseComponent& component, QJsonObject& json)
 {
@@ -380,7 +367,8 @@ int RunComponentCommand(Arguments& args)
     if (!key.isEmpty()) {
         if (!source)
             throw InputError(QStringLiteral("%1 takes no product (\"hkey\")").arg(className));
-        const auto store = LoadStore(dataFolder, *source);
+        const auto store =
+            ReadLibraryStore(QDir(dataFolder).filePath(QLatin1String(source->file)), source->capacity);
         const VHashProduct* product = store->FindProduct(key);
         if (!product)
             throw InputError(

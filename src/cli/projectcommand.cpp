@@ -19,22 +19,6 @@ namespace zs::cli {
 
 namespace {
 
-template <class Spectrum> QJsonArray Bands(const Spectrum& values)
-{
-    QJsonArray array;
-    for (auto v : values)
-        array.append(static_cast<double>(v));
-    return array;
-}
-
-template <class F> QJsonArray BandsOf(F valueOf)
-{
-    QJsonArray array;
-    for (int k = 0; k < BandCount; ++k)
-        array.append(valueOf(k));
-    return array;
-}
-
 QJsonObject ComponentJson(VBaseComponent& c)
 {
     QJsonObject o;
@@ -43,10 +27,10 @@ QJsonObject ComponentJson(VBaseComponent& c)
     o.insert(QStringLiteral("productname"), c.productname);
     o.insert(QStringLiteral("flow"), c.flow);
     o.insert(QStringLiteral("pressure"), c.pressure);
-    o.insert(QStringLiteral("lwbefore"), Bands(c.lwbefore));
-    o.insert(QStringLiteral("attenuation"), Bands(c.attenuation));
-    o.insert(QStringLiteral("soundgeneration"), Bands(c.soundgeneration));
-    o.insert(QStringLiteral("lwafter"), BandsOf([&](int k) { return c.LwAfter(k); }));
+    o.insert(QStringLiteral("lwbefore"), JsonBands(c.lwbefore));
+    o.insert(QStringLiteral("attenuation"), JsonBands(c.attenuation));
+    o.insert(QStringLiteral("soundgeneration"), JsonBands(c.soundgeneration));
+    o.insert(QStringLiteral("lwafter"), JsonBandsOf([&](int k) { return c.LwAfter(k); }));
     o.insert(QStringLiteral("sumlwbefore"), c.TotalLwBefore());
     o.insert(QStringLiteral("sumlwafter"), c.TotalLwAfter());
     o.insert(QStringLiteral("totalgeneration"), c.TotalGeneration());
@@ -75,10 +59,10 @@ QJsonObject RoomJson(VProject& project, VLocal& room, CalculationMode mode)
     o.insert(QStringLiteral("attenuationtypeid"), room.attenuationtypeid);
     o.insert(QStringLiteral("alfavalue"), room.alfavalue);
     o.insert(QStringLiteral("octavets"), room.octavets);
-    o.insert(QStringLiteral("tsarray"), Bands(room.tsarray));
-    o.insert(QStringLiteral("supplyatt"), Bands(room.supplyatt));
-    o.insert(QStringLiteral("exhaustatt"), Bands(room.exhaustatt));
-    o.insert(QStringLiteral("otheratt"), Bands(room.otheratt));
+    o.insert(QStringLiteral("tsarray"), JsonBands(room.tsarray));
+    o.insert(QStringLiteral("supplyatt"), JsonBands(room.supplyatt));
+    o.insert(QStringLiteral("exhaustatt"), JsonBands(room.exhaustatt));
+    o.insert(QStringLiteral("otheratt"), JsonBands(room.otheratt));
     o.insert(QStringLiteral("sdistance"), room.sdistance);
     o.insert(QStringLiteral("scount"), room.scount);
     o.insert(QStringLiteral("splacement"), room.splacement);
@@ -93,10 +77,10 @@ QJsonObject RoomJson(VProject& project, VLocal& room, CalculationMode mode)
     o.insert(QStringLiteral("exhaustDevices"), static_cast<int>(room.ExhaustDevices().size()));
     o.insert(QStringLiteral("otherNoise"), room.OtherNoise() ? room.OtherNoise()->productname : QString());
     const int total = room.TotalLevel();
-    o.insert(QStringLiteral("lp"), BandsOf([&](int k) { return room.TotalLp(k); }));
-    o.insert(QStringLiteral("lpsupply"), BandsOf([&](int k) { return room.SupplyLp(k); }));
-    o.insert(QStringLiteral("lpexhaust"), BandsOf([&](int k) { return room.ExhaustLp(k); }));
-    o.insert(QStringLiteral("lpother"), BandsOf([&](int k) { return room.OtherLp(k); }));
+    o.insert(QStringLiteral("lp"), JsonBandsOf([&](int k) { return room.TotalLp(k); }));
+    o.insert(QStringLiteral("lpsupply"), JsonBandsOf([&](int k) { return room.SupplyLp(k); }));
+    o.insert(QStringLiteral("lpexhaust"), JsonBandsOf([&](int k) { return room.ExhaustLp(k); }));
+    o.insert(QStringLiteral("lpother"), JsonBandsOf([&](int k) { return room.OtherLp(k); }));
     o.insert(QStringLiteral("TotalLevel"), total);
     o.insert(QStringLiteral("SupplyRequirement"), room.SupplyRequirement());
     o.insert(QStringLiteral("ExhaustRequirement"), room.ExhaustRequirement());
@@ -116,9 +100,9 @@ QJsonObject ProjectJson(VProject& p)
     project.insert(QStringLiteral("projectphone"), p.Phone);
     project.insert(QStringLiteral("projectemail"), p.Email);
     project.insert(QStringLiteral("projectnote"), p.Note);
-    project.insert(QStringLiteral("reqattenuation"), Bands(p.AttenuationReq));
-    project.insert(QStringLiteral("reqsoundgeneration"), Bands(p.GenerationReq));
-    project.insert(QStringLiteral("lwbefore"), Bands(p.LwBefore));
+    project.insert(QStringLiteral("reqattenuation"), JsonBands(p.AttenuationReq));
+    project.insert(QStringLiteral("reqsoundgeneration"), JsonBands(p.GenerationReq));
+    project.insert(QStringLiteral("lwbefore"), JsonBands(p.LwBefore));
     project.insert(QStringLiteral("sumlwbefore"), p.SumLwBefore);
     project.insert(QStringLiteral("nrbefore"), p.NrBefore);
     project.insert(QStringLiteral("nrafter"), p.NrAfter);

@@ -73,10 +73,7 @@ QJsonObject CandidateJson(VBaseSilencer& s, double relativePrice)
     o.insert(QStringLiteral("attenuation"), JsonBands(s.attenuation));
     o.insert(QStringLiteral("soundgeneration"), JsonBands(s.soundgeneration));
     o.insert(QStringLiteral("lwbefore"), JsonBands(s.lwbefore));
-    QJsonArray after;
-    for (int k = 0; k < BandCount; ++k)
-        after.append(s.LwAfter(k));
-    o.insert(QStringLiteral("lwafter"), after);
+    o.insert(QStringLiteral("lwafter"), JsonBandsOf([&](int k) { return s.LwAfter(k); }));
     o.insert(QStringLiteral("sumlwafter"), s.TotalLwAfter());
     o.insert(QStringLiteral("pressure"), s.pressure);
     o.insert(QStringLiteral("velocity"), s.Velocity());

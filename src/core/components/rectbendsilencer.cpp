@@ -72,19 +72,6 @@ void VRectBendSilencer::CalcAttenuation(const VHashProduct* record, double)
     }
 }
 
-void VRectBendSilencer::Calculate()
-{
-    const VHashProduct* record = OwnRecord();
-    if (flow == 0 || !record)
-        return;
-    const SystemSide system = CurrentSystemSide();
-    const auto& rows = record->CalcData.GenerationRows;
-    if (system == SystemSide::Supply)
-        GenerationFromRows(GapVelocity(), rows[0], rows[1]);
-    else if (system == SystemSide::Exhaust)
-        GenerationFromRows(GapVelocity(), rows[2], rows[3]);
-}
-
 double VRectBendSilencer::PressureDrop()
 {
     const double v = GapVelocity();

@@ -322,7 +322,7 @@ void VBaseRectSilencer::Calculate()
     const SystemSide system = CurrentSystemSide();
     const auto& rows = record->CalcData.GenerationRows;
     if (system == SystemSide::Supply)
-        GenerationFromRows(ExpansionVelocity(), rows[0], rows[1]);
+        GenerationFromRows(SupplyGenerationVelocity(), rows[0], rows[1]);
     else if (system == SystemSide::Exhaust)
         GenerationFromRows(GapVelocity(), rows[2], rows[3]);
 }

@@ -98,6 +98,9 @@ public:
     // Face velocity over phi_1 and phi_2; 0 without flow.
     double ExpansionVelocity();
     double FrictionVelocity();
+    // The velocity the supply side's regenerated sound grows with: behind
+    // the inlet for straight silencers.
+    virtual double SupplyGenerationVelocity() { return ExpansionVelocity(); }
 
     int width = 0;
     int height = 0;
@@ -210,7 +213,7 @@ public:
     QString ProductName() override;
     QString ModelText() override;
     // Regenerated sound at the gap velocity for both systems.
-    void Calculate() override;
+    double SupplyGenerationVelocity() override { return GapVelocity(); }
     QString WriteExchangeRecord(const QString& fileText) override;
     void WriteXml(XmlDocument& document, XmlElement& element) override;
     void ReadXml(const XmlElement& element, const XmlReadContext& context) override;

@@ -353,6 +353,13 @@ void ReadLibrary(tStringHash& store, const QString& fileName)
     }
 }
 
+std::unique_ptr<tStringHash> ReadLibraryStore(const QString& fileName, int capacity)
+{
+    auto store = std::make_unique<tStringHash>(capacity);
+    ReadLibrary(*store, fileName);
+    return store;
+}
+
 void WriteLibrary(const tStringHash& store, const QString& fileName)
 {
     std::vector<const VHashProduct*> records;

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -41,6 +42,8 @@ std::unique_ptr<VHashProduct> CopyProduct(const VHashProduct& product);
 // Loads a library file into the store: every record but the empty ones, under
 // its product key. Nothing is added when the file is unreadable or corrupt.
 void ReadLibrary(tStringHash& store, const QString& fileName);
+// A new store of `capacity` buckets holding the file's products.
+std::unique_ptr<tStringHash> ReadLibraryStore(const QString& fileName, int capacity);
 
 // Writes the store in its iteration order. The file is replaced only when the
 // whole image has been written.

@@ -53,9 +53,7 @@ void AddOnce(QStringList& list, const QString& text)
 
 std::unique_ptr<tStringHash> LoadStore(int capacity, const QString& fileName)
 {
-    auto store = std::make_unique<tStringHash>(capacity);
-    ReadLibrary(*store, fileName);
-    return store;
+    return ReadLibraryStore(fileName, capacity);
 }
 
 // A user store lives in the data folder when the program may write there;

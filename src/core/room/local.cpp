@@ -353,40 +353,71 @@ std::unique_ptr<VLocalObj> VLocal::CreateDevice(const QString& classtype)
 
 // ---- XML ----
 
+namespace {
+
+// The room's own values in file order, for reading and writing alike: `v`
+// offers real(name, value), integer(name, value) and text(name, value).
+template <typename Room, typename Visitor> void VisitRoomValues(Room& room, Visitor&& v)
+{
+    v.real("benifitsupply", room.benifitsupply);
+    v.real("supplyatt", room.supplyatt[0]);
+    v.real("sdistance", room.sdistance);
+    v.integer("scount", room.scount);
+    v.integer("splacement", room.splacement);
+    v.real("exhaustatt", room.exhaustatt[0]);
+    v.real("edistance", room.edistance);
+    v.integer("ecount", room.ecount);
+    v.integer("eplacement", room.eplacement);
+    v.real("otheratt", room.otheratt[0]);
+    v.real("odistance", room.odistance);
+    v.integer("ocount", room.ocount);
+    v.integer("oplacement", room.oplacement);
+    v.text("roomname", room.roomname);
+    v.integer("reqlp", room.reqlp);
+    v.integer("currlp", room.currlp);
+}
+
+// The room's size, written after the values for reports.
+template <typename Room, typename Visitor> void VisitRoomSize(Room& room, Visitor&& v)
+{
+    v.real("width", room.width);
+    v.real("length", room.length);
+    v.real("height", room.height);
+}
+
+struct RoomWriter
+{
+    XmlDocument& document;
+    XmlElement& element;
+    void text(const char* name, const QString& value)
+    {
+        element.appendChild(AddXmlElement(document, name, value));
+    }
+    void real(const char* name, double value) { text(name, FormatReal(value)); }
+    void integer(const char* name, int value) { text(name, QString::number(value)); }
+};
+
+struct RoomReader
+{
+    const XmlElement& element;
+    void text(const char* name, QString& target) { componentxml::ReadText(element, name, target); }
+    void real(const char* name, double& target) { componentxml::ReadReal(element, name, target); }
+    void integer(const char* name, int& target) { componentxml::ReadInteger(element, name, target); }
+};
+
+} // namespace
+
 void VLocal::WriteXml(XmlDocument& document, XmlElement& element)
 {
-    auto text = [&](const char* name, const QString& value) {
-        element.appendChild(AddXmlElement(document, name, value));
-    };
-    auto real = [&](const char* name, double value) { text(name, FormatReal(value)); };
-    auto integer = [&](const char* name, int value) { text(name, QString::number(value)); };
-
-    real("benifitsupply", benifitsupply);
-    real("supplyatt", supplyatt[0]);
-    real("sdistance", sdistance);
-    integer("scount", scount);
-    integer("splacement", splacement);
-    real("exhaustatt", exhaustatt[0]);
-    real("edistance", edistance);
-    integer("ecount", ecount);
-    integer("eplacement", eplacement);
-    real("otheratt", otheratt[0]);
-    real("odistance", odistance);
-    integer("ocount", ocount);
-    integer("oplacement", oplacement);
-    text("roomname", roomname);
-    integer("reqlp", reqlp);
-    integer("currlp", currlp);
+    RoomWriter w{document, element};
+    VisitRoomValues(*this, w);
 
     // For reports only.
-    integer("supplyflow", SupplyFlow());
-    integer("exhaustflow", ExhaustFlow());
-    text("supplyach", TwoDecimals(SupplyAirChange()));
-    text("exhaustach", TwoDecimals(ExhaustAirChange()));
-
-    real("width", width);
-    real("length", length);
-    real("height", height);
+    w.integer("supplyflow", SupplyFlow());
+    w.integer("exhaustflow", ExhaustFlow());
+    w.text("supplyach", TwoDecimals(SupplyAirChange()));
+    w.text("exhaustach", TwoDecimals(ExhaustAirChange()));
+    VisitRoomSize(*this, w);
 
     XmlElement other = AddXmlElement(document, QStringLiteral("othernoise"));
     if (otherNoise_) {
@@ -408,41 +439,21 @@ void VLocal::WriteXml(XmlDocument& document, XmlElement& element)
     writeDevices(exhaustDevices_, QStringLiteral("e_device"));
     element.appendChild(devices);
 
-    text("octavets", octavets ? QStringLiteral("yes") : QStringLiteral("no"));
-    integer("attenuationtypeid", attenuationtypeid);
+    w.text("octavets", octavets ? QStringLiteral("yes") : QStringLiteral("no"));
+    w.integer("attenuationtypeid", attenuationtypeid);
     XmlElement ts = AddXmlElement(document, QStringLiteral("tsarray"));
     WriteSpectrumXml(document, ts, tsarray);
     element.appendChild(ts);
-    real("alfavalue", alfavalue);
+    w.real("alfavalue", alfavalue);
 }
 
 void VLocal::ReadXml(const XmlElement& element, const XmlReadContext& context)
 {
     auto child = [&](const char* name) { return componentxml::Child(element, name); };
-    auto text = [&](const char* name, QString& target) { componentxml::ReadText(element, name, target); };
-    auto real = [&](const char* name, double& target) { componentxml::ReadReal(element, name, target); };
-    auto integer = [&](const char* name, int& target) { componentxml::ReadInteger(element, name, target); };
-
-    real("benifitsupply", benifitsupply);
-    real("supplyatt", supplyatt[0]);
-    real("sdistance", sdistance);
-    integer("scount", scount);
-    integer("splacement", splacement);
-    real("exhaustatt", exhaustatt[0]);
-    real("edistance", edistance);
-    integer("ecount", ecount);
-    integer("eplacement", eplacement);
-    real("otheratt", otheratt[0]);
-    real("odistance", odistance);
-    integer("ocount", ocount);
-    integer("oplacement", oplacement);
-    text("roomname", roomname);
-    integer("reqlp", reqlp);
-    integer("currlp", currlp);
-    real("width", width);
-    real("length", length);
-    real("height", height);
-    integer("attenuationtypeid", attenuationtypeid);
+    RoomReader r{element};
+    VisitRoomValues(*this, r);
+    VisitRoomSize(*this, r);
+    r.integer("attenuationtypeid", attenuationtypeid);
 
     const XmlElement other = child("othernoise");
     if (!other.isNull()) {
@@ -474,13 +485,13 @@ void VLocal::ReadXml(const XmlElement& element, const XmlReadContext& context)
     const int version = context.FileVersion;
     if (version > 14) {
         octavets = child("octavets").text() == QLatin1String("yes");
-        integer("attenuationtypeid", attenuationtypeid);
+        r.integer("attenuationtypeid", attenuationtypeid);
         const XmlElement ts = child("tsarray");
         if (!ts.isNull())
             ReadSpectrumXml(ts, tsarray);
     }
     if (version > 15)
-        real("alfavalue", alfavalue);
+        r.real("alfavalue", alfavalue);
 }
 
 } // namespace zs

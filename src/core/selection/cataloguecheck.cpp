@@ -729,18 +729,6 @@ void CheckHood(Checker& check, const VHashProduct& product, VProject& project)
     RisingWithFlow(check, levels, QStringLiteral("%1 mm").arg(hood->connectiondim));
 }
 
-std::unique_ptr<tStringHash> ReadStore(const QString& fileName, int capacity)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw LibraryError(QStringLiteral("%1: cannot open: %2").arg(fileName, file.errorString()));
-    auto store = std::make_unique<tStringHash>(capacity);
-    for (const VHashProduct& product : ReadLibraryRecords(file.readAll(), fileName))
-        if (product.ProductId != 0)
-            store->Add(ProductKey(product), std::make_unique<VHashProduct>(product));
-    return store;
-}
-
 using DeviceCheck = void (*)(Checker&, const VHashProduct&, VProject&);
 
 void CheckDevices(Checker& check, const tStringHash& store, const QString& library, DeviceCheck checkOne)
@@ -863,7 +851,7 @@ CheckReport CheckCatalogue(const QString& dataFolder)
                                    Devices{HoodFileName, HoodCapacity, CheckHood}}) {
         if (!present(devices.file))
             continue;
-        const auto store = ReadStore(folder.filePath(QLatin1String(devices.file)), devices.capacity);
+        const auto store = ReadLibraryStore(folder.filePath(QLatin1String(devices.file)), devices.capacity);
         CheckDevices(check, *store, QLatin1String(devices.file), devices.checkOne);
     }
     CheckReport report = check.TakeReport();

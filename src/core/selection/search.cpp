@@ -410,6 +410,33 @@ void Search::Bends()
     }
 }
 
+// Length limits of a rectangular search; the lengths searched become the
+// window's remembered defaults.
+std::optional<SearchReport> CheckRectLengths(VProject& project, SilencerKind kind)
+{
+    if (kind == SilencerKind::RectBend) {
+        if (!Within(project.L1, BendShortest, BendLongest) || !Within(project.L2, BendShortest, BendLongest))
+            return Refuse(TextBendLength, QStringLiteral("CmbL1"));
+        project.RectBendL1 = project.L1;
+        project.RectBendL2 = project.L2;
+    } else {
+        if (!Within(project.L1, StraightShortest, StraightLongest))
+            return Refuse(TextStraightLength, QStringLiteral("CmbL1"));
+        project.RectLength = project.L1;
+    }
+    return std::nullopt;
+}
+
+// Rectangular silencers are sized to a flow and a pressure limit.
+std::optional<SearchReport> CheckFlowAndPressure(const VProject& project)
+{
+    if (!(project.AirFlow > 0))
+        return Refuse(TextFlowNotPositive, QStringLiteral("EditFlow"));
+    if (!(project.MaxPressure > 0))
+        return Refuse(TextPressureNotPositive, QStringLiteral("EditPressure"));
+    return std::nullopt;
+}
+
 // Makes the project current while a search runs; the components read it.
 template <class F> SearchReport WithProject(VProject& project, F&& f)
 {
@@ -530,20 +557,14 @@ SearchReport SearchBySoundPower(VProject& project, const tStringHash& store, con
         case SilencerKind::CircBend:
             break;
         case SilencerKind::RectBend:
-            if (!Within(project.L1, BendShortest, BendLongest) ||
-                !Within(project.L2, BendShortest, BendLongest))
-                return Refuse(TextBendLength, QStringLiteral("CmbL1"));
-            project.RectBendL1 = project.L1;
-            project.RectBendL2 = project.L2;
+            if (auto refused = CheckRectLengths(project, *kind))
+                return *refused;
             break;
         case SilencerKind::Rect:
-            if (!Within(project.L1, StraightShortest, StraightLongest))
-                return Refuse(TextStraightLength, QStringLiteral("CmbL1"));
-            project.RectLength = project.L1;
-            if (!(project.AirFlow > 0))
-                return Refuse(TextFlowNotPositive, QStringLiteral("EditFlow"));
-            if (!(project.MaxPressure > 0))
-                return Refuse(TextPressureNotPositive, QStringLiteral("EditPressure"));
+            if (auto refused = CheckRectLengths(project, *kind))
+                return *refused;
+            if (auto refused = CheckFlowAndPressure(project))
+                return *refused;
             break;
         }
         return Search(project, store, options, SelectionWindow::SoundPower).Run(*kind);
@@ -564,21 +585,10 @@ SearchReport SearchByAttenuation(VProject& project, const tStringHash& store, co
             project.ConnectionDim = project.Width;
             project.RectWidth = project.Width;
             project.RectHeight = project.Height;
-            if (*kind == SilencerKind::RectBend) {
-                if (!Within(project.L1, BendShortest, BendLongest) ||
-                    !Within(project.L2, BendShortest, BendLongest))
-                    return Refuse(TextBendLength, QStringLiteral("CmbL1"));
-                project.RectBendL1 = project.L1;
-                project.RectBendL2 = project.L2;
-            } else {
-                if (!Within(project.L1, StraightShortest, StraightLongest))
-                    return Refuse(TextStraightLength, QStringLiteral("CmbL1"));
-                project.RectLength = project.L1;
-            }
-            if (!(project.AirFlow > 0))
-                return Refuse(TextFlowNotPositive, QStringLiteral("EditFlow"));
-            if (!(project.MaxPressure > 0))
-                return Refuse(TextPressureNotPositive, QStringLiteral("EditPressure"));
+            if (auto refused = CheckRectLengths(project, *kind))
+                return *refused;
+            if (auto refused = CheckFlowAndPressure(project))
+                return *refused;
         } else if (*kind == SilencerKind::Circ) {
             project.CircLength = project.L1;
             project.CircOuterLimit = project.Height;
