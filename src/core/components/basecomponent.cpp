@@ -204,6 +204,24 @@ QString VBaseComponent::WriteExchangeRecord(const QString& fileText)
     return record;
 }
 
+namespace {
+
+// The first values of every component's element, in file order, for reading
+// and writing alike.
+template <typename Component, typename Text, typename Spectrum>
+void VisitLeadingValues(Component& c, Text&& text, Spectrum&& spectrum)
+{
+    text("classtype", c.classtype);
+    text("productname", c.productname);
+    text("modelname", c.modelname);
+    spectrum("attenuation", c.attenuation);
+    spectrum("reqattenuation", c.reqattenuation);
+    spectrum("reqsoundgeneration", c.reqsoundgeneration);
+    spectrum("reqlwafter", c.reqlwafter);
+}
+
+} // namespace
+
 void VBaseComponent::WriteXml(XmlDocument& document, XmlElement& element)
 {
     const VProjectState* project = CurrentState();
@@ -219,13 +237,7 @@ void VBaseComponent::WriteXml(XmlDocument& document, XmlElement& element)
         WriteSpectrumXml(document, child, bands);
         element.appendChild(child);
     };
-    text("classtype", classtype);
-    text("productname", productname);
-    text("modelname", modelname);
-    spectrum("attenuation", attenuation);
-    spectrum("reqattenuation", reqattenuation);
-    spectrum("reqsoundgeneration", reqsoundgeneration);
-    spectrum("reqlwafter", reqlwafter);
+    VisitLeadingValues(*this, text, spectrum);
     text("velocity", FormatReal(velocity));
     text("length1", QString::number(length1));
     spectrum("lwafter", lwafter);
@@ -254,13 +266,7 @@ void VBaseComponent::ReadXml(const XmlElement& element, const XmlReadContext& co
     auto real = [&](const char* name, double& target) { componentxml::ReadReal(element, name, target); };
     auto integer = [&](const char* name, int& target) { componentxml::ReadInteger(element, name, target); };
     auto spectrum = [&](const char* name, auto& bands) { componentxml::ReadSpectrum(element, name, bands); };
-    text("classtype", classtype);
-    text("productname", productname);
-    text("modelname", modelname);
-    spectrum("attenuation", attenuation);
-    spectrum("reqattenuation", reqattenuation);
-    spectrum("reqsoundgeneration", reqsoundgeneration);
-    spectrum("reqlwafter", reqlwafter);
+    VisitLeadingValues(*this, text, spectrum);
     real("velocity", velocity);
     integer("length1", length1);
     spectrum("lwafter", lwafter);

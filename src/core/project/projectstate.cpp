@@ -4,28 +4,35 @@
 
 namespace zs {
 
+namespace {
+
+// A unit's name and the factor that turns a shown value into the internal one.
+void SetUnit(QString& unit, double& factor, const QString& name, double (*factorOf)(const QString&))
+{
+    unit = name;
+    factor = factorOf(name);
+}
+
+} // namespace
+
 void VProjectState::SetFlowUnit(const QString& name)
 {
-    flowUnit_ = name;
-    flowFactor_ = FlowUnitFactor(name);
+    SetUnit(flowUnit_, flowFactor_, name, FlowUnitFactor);
 }
 
 void VProjectState::SetVelocityUnit(const QString& name)
 {
-    velocityUnit_ = name;
-    velocityFactor_ = VelocityUnitFactor(name);
+    SetUnit(velocityUnit_, velocityFactor_, name, VelocityUnitFactor);
 }
 
 void VProjectState::SetPressureUnit(const QString& name)
 {
-    pressureUnit_ = name;
-    pressureFactor_ = PressureUnitFactor(name);
+    SetUnit(pressureUnit_, pressureFactor_, name, PressureUnitFactor);
 }
 
 void VProjectState::SetMeasureUnit(const QString& name)
 {
-    measureUnit_ = name;
-    measureFactor_ = LengthUnitFactor(name);
+    SetUnit(measureUnit_, measureFactor_, name, LengthUnitFactor);
 }
 
 LevelUnit VProjectState::Unit() const
