@@ -217,29 +217,12 @@ TEST_F(TeeTest, BranchAttenuationNeedsItsOpenings)
     }
 }
 
-// The tees whose flow noise is computed: 250/200/160 or 400x300, 300x200, 200x200.
-std::unique_ptr<VTee> NoiseCircTee(int imgindex)
-{
-    auto tee = std::make_unique<VTee>();
-    SetDims(*tee, 250, 200, 160);
-    tee->imgindex = imgindex;
-    return tee;
-}
-
+// The rectangular tees whose flow noise is computed: 400x300, 300x200, 200x200.
 std::unique_ptr<VTee> NoiseRectTee()
 {
     auto tee = std::make_unique<VRectTee>();
     SetOpenings(*tee, 400, 300, 300, 200, 200, 200);
     tee->imgindex = 13;
-    return tee;
-}
-
-std::unique_ptr<VTee> NoiseCrossTee()
-{
-    auto tee = std::make_unique<VXTee>();
-    SetDims(*tee, 250, 200, 160);
-    tee->dim4 = 160;
-    tee->imgindex = 12;
     return tee;
 }
 
@@ -276,14 +259,22 @@ TEST_P(TeeFlowNoise, ByConfigurationAndFlows)
 
 const FlowNoiseCase FlowNoiseCases[] = {
     // Configuration 23 adds 3 dB; a negative level is kept.
-    {"CircularTee23", [] { return NoiseCircTee(23); }, 150, 60, {36, 33, 28, 22, 16, 9, 0, -9}},
-    {"CircularTee12", [] { return NoiseCircTee(12); }, 300, 200, {51, 47, 42, 36, 29, 21, 12, 2}},
-    {"CircularTeeSlow", [] { return NoiseCircTee(12); }, 10, 5, {-71, -80, -89, -99, -110, -122, -135, -149}},
-    {"CircularTeeFast", [] { return NoiseCircTee(12); }, 3000, 2500, {85, 85, 85, 85, 85, 85, 85, 85}},
+    {"CircularTee23", [] { return CircTee(23, 250, 200, 160); }, 150, 60, {36, 33, 28, 22, 16, 9, 0, -9}},
+    {"CircularTee12", [] { return CircTee(12, 250, 200, 160); }, 300, 200, {51, 47, 42, 36, 29, 21, 12, 2}},
+    {"CircularTeeSlow",
+     [] { return CircTee(12, 250, 200, 160); },
+     10,
+     5,
+     {-71, -80, -89, -99, -110, -122, -135, -149}},
+    {"CircularTeeFast",
+     [] { return CircTee(12, 250, 200, 160); },
+     3000,
+     2500,
+     {85, 85, 85, 85, 85, 85, 85, 85}},
     {"RectangularTee13", NoiseRectTee, 400, 100, {26, 21, 15, 9, 1, -7, -17, -27}},
     // Here the rounding term of rectangular tees (RD = 1/144) tells in three bands.
     {"RectangularTee13OtherFlows", NoiseRectTee, 300, 160, {31, 25, 18, 10, 1, -9, -20, -33}},
-    {"CircularCrossTee12", NoiseCrossTee, 300, 150, {50, 46, 42, 36, 29, 22, 13, 4}},
+    {"CircularCrossTee12", [] { return CrossTee(12, 160); }, 300, 150, {50, 46, 42, 36, 29, 22, 13, 4}},
     {"RectangularCrossTee23", NoiseRectCrossTee, 300, 120, {40, 36, 31, 25, 18, 11, 2, -7}},
 };
 INSTANTIATE_TEST_SUITE_P(, TeeFlowNoise, ::testing::ValuesIn(FlowNoiseCases),
