@@ -11,6 +11,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <string>
 
 using namespace zs;
 
@@ -99,39 +100,46 @@ TEST_F(BoxTest, AreasAndLiningTables)
     EXPECT_EQ(fresh.classtype, QStringLiteral("VBox"));
 }
 
-TEST_F(BoxTest, AttenuationByLiningConnectionsAndBaffle)
+struct AttenuationCase
 {
-    struct Case
-    {
-        const char* what;
-        bool mainSide;
-        bool branchSide;
-        bool baffle;
-        bool bothSides;
-        RealSpectrum expected;
-    };
-    const Case cases[] = {
-        // 1.05 a^1.4 Pg / Ag; the 8 kHz band (a = 0.5) is 2.39 -> 2 dB.
-        {"end walls", false, false, false, false, {0, 0, 1, 3, 4, 4, 4, 2}},
-        // 10 lg(a S / Ac).
-        {"main connection in a side wall", true, false, false, false, {7, 10, 14, 18, 19, 19, 19, 17}},
-        {"branch connection in a side wall", false, true, false, false, {7, 10, 14, 18, 19, 19, 19, 17}},
-        // 10 lg(a (S + baffle) / Ac) and with the baffle counted twice.
-        {"baffle", false, false, true, false, {8, 10, 14, 18, 19, 20, 20, 18}},
-        {"baffle lined on both sides", true, false, true, true, {8, 11, 15, 19, 20, 20, 20, 18}},
-    };
-    for (const Case& c : cases) {
-        auto box = StandardBox();
-        box->MainConnection().side = c.mainSide;
-        box->BranchConnection().side = c.branchSide;
-        box->baffle = c.baffle;
-        box->baffleIso = c.bothSides;
-        box->bafflewidth = 800;
-        box->baffleheight = 500;
-        EXPECT_EQ(box->BoxAttenuation(), c.expected) << c.what;
-        EXPECT_EQ(box->attenuation, c.expected) << c.what;
-    }
+    const char* name;
+    bool mainSide;
+    bool branchSide;
+    bool baffle;
+    bool bothSides;
+    RealSpectrum expected;
+};
+
+class BoxAttenuation : public BoxTest, public ::testing::WithParamInterface<AttenuationCase>
+{
+};
+
+TEST_P(BoxAttenuation, ByLiningConnectionsAndBaffle)
+{
+    const AttenuationCase& c = GetParam();
+    auto box = StandardBox();
+    box->MainConnection().side = c.mainSide;
+    box->BranchConnection().side = c.branchSide;
+    box->baffle = c.baffle;
+    box->baffleIso = c.bothSides;
+    box->bafflewidth = 800;
+    box->baffleheight = 500;
+    EXPECT_EQ(box->BoxAttenuation(), c.expected) << c.name;
+    EXPECT_EQ(box->attenuation, c.expected) << c.name;
 }
+
+const AttenuationCase AttenuationCases[] = {
+    // 1.05 a^1.4 Pg / Ag; the 8 kHz band (a = 0.5) is 2.39 -> 2 dB.
+    {"EndWalls", false, false, false, false, {0, 0, 1, 3, 4, 4, 4, 2}},
+    // 10 lg(a S / Ac).
+    {"MainConnectionInASideWall", true, false, false, false, {7, 10, 14, 18, 19, 19, 19, 17}},
+    {"BranchConnectionInASideWall", false, true, false, false, {7, 10, 14, 18, 19, 19, 19, 17}},
+    // 10 lg(a (S + baffle) / Ac) and with the baffle counted twice.
+    {"Baffle", false, false, true, false, {8, 10, 14, 18, 19, 20, 20, 18}},
+    {"BaffleLinedOnBothSides", true, false, true, true, {8, 11, 15, 19, 20, 20, 20, 18}},
+};
+INSTANTIATE_TEST_SUITE_P(, BoxAttenuation, ::testing::ValuesIn(AttenuationCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BoxTest, AttenuationEdgeCases)
 {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 using namespace zs;
 
@@ -108,7 +109,37 @@ QStringList ExchangeLines(const QString& record)
     return lines;
 }
 
-} // namespace
+// Names a parameterised case after its name field.
+constexpr auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+
+template <typename Case> struct CircSilencerCases : CircSilencerTest, ::testing::WithParamInterface<Case>
+{
+};
+
+// The measured product as a rectangular-circular silencer.
+VHashProduct RectCircMeasured()
+{
+    VHashProduct p = Measured();
+    p.ClassName = QStringLiteral("VRectCircSilencer");
+    return p;
+}
+
+// Loads the texts of the placements and the label for one test.
+struct CircSilencerTextTest : CircSilencerTest
+{
+    void SetUp() override
+    {
+        CircSilencerTest::SetUp();
+        folder.write("texts.txt", "1610\tOut\n4530\tSupply\n4540\tExhaust\n5600\tIn\n7160\tSilencer\n");
+        ASSERT_TRUE(LoadLanguageTexts(folder.path("texts.txt")));
+    }
+    void TearDown() override { LoadLanguageTexts(QString()); }
+};
+
+template <typename Case>
+struct CircSilencerTextCases : CircSilencerTextTest, ::testing::WithParamInterface<Case>
+{
+};
 
 TEST_F(CircSilencerTest, VelocitiesAndReferenceFlow)
 {
@@ -143,35 +174,42 @@ TEST_F(CircSilencerTest, VelocitiesAndReferenceFlow)
     EXPECT_EQ(empty.GapVelocity(), 0);
 }
 
-TEST_F(CircSilencerTest, MeasuredPressureDropFollowsThePowerLawThroughTwoPoints)
+struct PressureCase
 {
+    const char* name;
+    double flow, q2, dp1, dp2, expected;
+};
+
+using CircSilencerMeasuredPressureDrop = CircSilencerCases<PressureCase>;
+
+TEST_P(CircSilencerMeasuredPressureDrop, FollowsThePowerLawThroughTwoPoints)
+{
+    const PressureCase& c = GetParam();
     const VHashProduct p = Measured();
     project.ConnectionDim = 315;
-    struct Case
-    {
-        double flow, q2, dp1, dp2, expected;
-    };
-    const Case cases[] = {
-        {150, 200, 20, 80, 45}, // n = 2
-        {100, 200, 20, 80, 20}, // at the first point
-        {150, 200, 0, 80, 0},   // no first point: no pressure drop
-        {0, 200, 20, 80, 0},    // no flow
-        {150, 200, 20, -80, 0}, // logarithm of a negative value
-        {150, 100, 20, 80, 0},  // both points at one flow: no exponent
-    };
-    for (const Case& c : cases) {
-        VCircSilencer s;
-        s.AssignProduct(&p);
-        s.flow = c.flow;
-        s.Pressure_q2 = c.q2;
-        s.Pressure_dp1 = c.dp1;
-        s.Pressure_dp2 = c.dp2;
-        s.pressure = 99;
-        EXPECT_NEAR(s.PressureDrop(), c.expected, 1e-9)
-            << c.flow << " " << c.q2 << " " << c.dp1 << " " << c.dp2;
-        EXPECT_NEAR(s.pressure, c.expected, 1e-9);
-    }
+    VCircSilencer s;
+    s.AssignProduct(&p);
+    s.flow = c.flow;
+    s.Pressure_q2 = c.q2;
+    s.Pressure_dp1 = c.dp1;
+    s.Pressure_dp2 = c.dp2;
+    s.pressure = 99;
+    EXPECT_NEAR(s.PressureDrop(), c.expected, 1e-9) << c.flow << " " << c.q2 << " " << c.dp1 << " " << c.dp2;
+    EXPECT_NEAR(s.pressure, c.expected, 1e-9);
+}
 
+const PressureCase PressureCases[] = {
+    {"SquareLaw", 150, 200, 20, 80, 45},
+    {"AtTheFirstPoint", 100, 200, 20, 80, 20},
+    {"NoFirstPointNoPressureDrop", 150, 200, 0, 80, 0},
+    {"NoFlow", 0, 200, 20, 80, 0},
+    {"LogarithmOfANegativeValue", 150, 200, 20, -80, 0},
+    {"BothPointsAtOneFlowNoExponent", 150, 100, 20, 80, 0},
+};
+INSTANTIATE_TEST_SUITE_P(, CircSilencerMeasuredPressureDrop, ::testing::ValuesIn(PressureCases), CaseName);
+
+TEST_F(CircSilencerTest, PressureDropNeedsAnInnerDiameterOrAProduct)
+{
     // Without an inner diameter there is no pressure drop.
     VCircBendSilencer bend;
     bend.flow = 150;
@@ -196,33 +234,45 @@ TEST_F(CircSilencerTest, MeasuredPressureDropFollowsThePowerLawThroughTwoPoints)
     EXPECT_EQ(loaded.pressure, 33);
 }
 
-TEST_F(CircSilencerTest, DiameterTablesOfTheSizedFamilies)
+struct DiameterCase
 {
-    struct Case
-    {
-        std::int32_t id;
-        int inner; // passed to SetInnerDiameter
-        int outer; // passed to SetOuterDiameter
-        int innerDim, outerDim;
-    };
-    const Case cases[] = {
-        {112481, 125, 125, 80, 125},  {112481, 315, 315, 250, 315}, {112481, 630, 630, 500, 630},
-        {112481, 355, 355, 355, 355}, // not in the table: unchanged
-        {112529, 100, 100, 100, 200}, {112529, 250, 999, 250, 355}, {112529, 500, 1, 500, 600},
-        {112530, 125, 125, 125, 180}, {112530, 315, 315, 315, 400}, {112530, 500, 500, 500, 560},
-        {112529, 111, 222, 111, 222}, // inner not in the table: the passed outer diameter
-        {20001, 250, 400, 250, 400},  // measured products take both as given
-    };
-    for (const Case& c : cases) {
-        const VHashProduct p = c.id == 20001 ? Measured() : Sized(c.id);
-        VCircSilencer s;
-        s.AssignProduct(&p);
-        s.SetInnerDiameter(c.inner);
-        s.SetOuterDiameter(c.outer);
-        EXPECT_EQ(s.InnerDIM, c.innerDim) << c.id << " " << c.inner;
-        EXPECT_EQ(s.OuterDIM, c.outerDim) << c.id << " " << c.inner;
-    }
+    std::int32_t id;
+    int inner; // passed to SetInnerDiameter
+    int outer; // passed to SetOuterDiameter
+    int innerDim, outerDim;
+};
 
+using CircSilencerDiameterTables = CircSilencerCases<DiameterCase>;
+
+TEST_P(CircSilencerDiameterTables, OfTheSizedFamilies)
+{
+    const DiameterCase& c = GetParam();
+    const VHashProduct p = c.id == 20001 ? Measured() : Sized(c.id);
+    VCircSilencer s;
+    s.AssignProduct(&p);
+    s.SetInnerDiameter(c.inner);
+    s.SetOuterDiameter(c.outer);
+    EXPECT_EQ(s.InnerDIM, c.innerDim) << c.id << " " << c.inner;
+    EXPECT_EQ(s.OuterDIM, c.outerDim) << c.id << " " << c.inner;
+}
+
+const DiameterCase DiameterCases[] = {
+    {112481, 125, 125, 80, 125},  {112481, 315, 315, 250, 315}, {112481, 630, 630, 500, 630},
+    {112481, 355, 355, 355, 355}, // not in the table: unchanged
+    {112529, 100, 100, 100, 200}, {112529, 250, 999, 250, 355}, {112529, 500, 1, 500, 600},
+    {112530, 125, 125, 125, 180}, {112530, 315, 315, 315, 400}, {112530, 500, 500, 500, 560},
+    {112529, 111, 222, 111, 222}, // inner not in the table: the passed outer diameter
+    {20001, 250, 400, 250, 400},  // measured products take both as given
+};
+INSTANTIATE_TEST_SUITE_P(, CircSilencerDiameterTables, ::testing::ValuesIn(DiameterCases),
+                         [](const auto& info) {
+                             return "Product" + std::to_string(info.param.id) + "Inner" +
+                                    std::to_string(info.param.inner) + "Outer" +
+                                    std::to_string(info.param.outer);
+                         });
+
+TEST_F(CircSilencerTest, DiametersStayWithoutAProduct)
+{
     VCircSilencer none;
     none.InnerDIM = 7;
     none.OuterDIM = 8;
@@ -232,42 +282,54 @@ TEST_F(CircSilencerTest, DiameterTablesOfTheSizedFamilies)
     EXPECT_EQ(none.OuterDIM, 8);
 }
 
-TEST_F(CircSilencerTest, SizedAttenuationUsesTheVariantAndModelOfEachBand)
+struct SizedAttenuationCase
 {
-    struct Case
-    {
-        std::int32_t id;
-        int diameter, length;
-        int band;
-        double expected;
-    };
-    const Case cases[] = {
-        // 112481 at 315: inner 250, outer 315 -> variant 25.
-        {112481, 315, 1200, 0, 8.402249},
-        {112481, 315, 1200, 4, 8.402249}, // inner below 300: linear
-        {112481, 315, 1200, 5, 8.083212}, // inner 250 is not below 250: power
-        {112481, 315, 1200, 7, 8.083212},
-        // 112481 at 400: inner 300, outer 400 -> variant 50.
-        {112481, 400, 1200, 3, 2.2},
-        {112481, 400, 1200, 4, 12},
-        // 112530 is always variant 25; inner 200 keeps bands 5 and 6 linear.
-        {112530, 200, 1200, 5, 7.935131},
-        {112530, 200, 1200, 6, 7.935131},
-        {112530, 200, 1200, 7, 7.338044},
-        // 112529 is always variant 50; results above 60 dB are capped.
-        {112529, 250, 1200, 0, 2.2},
-        {112529, 250, 10000, 0, 11},
-        {112529, 250, 10000, 7, 60},
-    };
-    for (const Case& c : cases) {
-        const VHashProduct p = Sized(c.id);
-        VCircSilencer s;
-        Size(s, p, c.diameter, c.length);
-        s.CalcAttenuation(s.OwnRecord());
-        EXPECT_NEAR(s.attenuation[static_cast<std::size_t>(c.band)], c.expected, 1e-5)
-            << c.id << " d" << c.diameter << " L" << c.length << " band " << c.band;
-    }
+    std::int32_t id;
+    int diameter, length;
+    int band;
+    double expected;
+};
 
+using CircSilencerSizedAttenuation = CircSilencerCases<SizedAttenuationCase>;
+
+TEST_P(CircSilencerSizedAttenuation, UsesTheVariantAndModelOfEachBand)
+{
+    const SizedAttenuationCase& c = GetParam();
+    const VHashProduct p = Sized(c.id);
+    VCircSilencer s;
+    Size(s, p, c.diameter, c.length);
+    s.CalcAttenuation(s.OwnRecord());
+    EXPECT_NEAR(s.attenuation[static_cast<std::size_t>(c.band)], c.expected, 1e-5)
+        << c.id << " d" << c.diameter << " L" << c.length << " band " << c.band;
+}
+
+const SizedAttenuationCase SizedAttenuationCases[] = {
+    // 112481 at 315: inner 250, outer 315 -> variant 25.
+    {112481, 315, 1200, 0, 8.402249},
+    {112481, 315, 1200, 4, 8.402249}, // inner below 300: linear
+    {112481, 315, 1200, 5, 8.083212}, // inner 250 is not below 250: power
+    {112481, 315, 1200, 7, 8.083212},
+    // 112481 at 400: inner 300, outer 400 -> variant 50.
+    {112481, 400, 1200, 3, 2.2},
+    {112481, 400, 1200, 4, 12},
+    // 112530 is always variant 25; inner 200 keeps bands 5 and 6 linear.
+    {112530, 200, 1200, 5, 7.935131},
+    {112530, 200, 1200, 6, 7.935131},
+    {112530, 200, 1200, 7, 7.338044},
+    // 112529 is always variant 50; results above 60 dB are capped.
+    {112529, 250, 1200, 0, 2.2},
+    {112529, 250, 10000, 0, 11},
+    {112529, 250, 10000, 7, 60},
+};
+INSTANTIATE_TEST_SUITE_P(, CircSilencerSizedAttenuation, ::testing::ValuesIn(SizedAttenuationCases),
+                         [](const auto& info) {
+                             const SizedAttenuationCase& c = info.param;
+                             return "Product" + std::to_string(c.id) + "D" + std::to_string(c.diameter) +
+                                    "L" + std::to_string(c.length) + "Band" + std::to_string(c.band);
+                         });
+
+TEST_F(CircSilencerTest, AttenuationOfMeasuredBendAndRectangularCircularSilencers)
+{
     // Measured products take the record's values rounded halves to even.
     const VHashProduct measured = Measured();
     VCircSilencer m;
@@ -372,22 +434,30 @@ TEST_F(CircSilencerTest, RegeneratedSoundFromTheCircularRows)
     EXPECT_NE(idle.soundgeneration[0], 7);
 }
 
-TEST_F(CircSilencerTest, AssignProductTakesTheMeasuredSizeAndTheProductData)
+using CircSilencerAssignedConnection = CircSilencerCases<int>;
+
+TEST_P(CircSilencerAssignedConnection, TakesTheMeasuredSize)
+{
+    const int connection = GetParam();
+    project.AirFlow = 180;
+    const VHashProduct p = RectCircMeasured();
+    project.ConnectionDim = connection;
+    VRectCircSilencer s;
+    s.InnerDIM = 1;
+    s.AssignProduct(&p);
+    EXPECT_EQ(s.InnerDIM, connection == 160 ? 1 : connection) << connection;
+    EXPECT_EQ(s.OuterDIM, 500); // the rectangular-circular part overrides OuterSizes1
+    EXPECT_EQ(s.Width, 600);
+    EXPECT_EQ(s.length1, 900);
+}
+
+INSTANTIATE_TEST_SUITE_P(, CircSilencerAssignedConnection, ::testing::Values(315, 250, 160),
+                         [](const auto& info) { return "Connection" + std::to_string(info.param); });
+
+TEST_F(CircSilencerTest, AssignProductTakesTheProductData)
 {
     project.AirFlow = 180;
-    VHashProduct p = Measured();
-    p.ClassName = QStringLiteral("VRectCircSilencer");
-
-    for (const int connection : {315, 250, 160}) {
-        project.ConnectionDim = connection;
-        VRectCircSilencer s;
-        s.InnerDIM = 1;
-        s.AssignProduct(&p);
-        EXPECT_EQ(s.InnerDIM, connection == 160 ? 1 : connection) << connection;
-        EXPECT_EQ(s.OuterDIM, 500); // the rectangular-circular part overrides OuterSizes1
-        EXPECT_EQ(s.Width, 600);
-        EXPECT_EQ(s.length1, 900);
-    }
+    const VHashProduct p = RectCircMeasured();
     VCircSilencer s;
     s.AssignProduct(&p);
     EXPECT_EQ(s.productkey, QStringLiteral("20001:0:0:0:0:0"));
@@ -420,42 +490,69 @@ TEST_F(CircSilencerTest, AssignProductTakesTheMeasuredSizeAndTheProductData)
     EXPECT_EQ(untouched.AssignedProductId(), 20001);
 }
 
-TEST_F(CircSilencerTest, LengthOptionAddsHundredMillimetresOutsideModeOne)
+struct LengthOptionCase
 {
-    struct Case
-    {
-        const char* option;
-        int mode;
-        std::int32_t id;
-        int expectedLength;
-        bool flag;
-    };
-    const Case cases[] = {
-        {"yes", 0, 112481, 1300, true}, {"Yes", 4, 112481, 1300, true}, {"YES, 100", 2, 112481, 1300, true},
-        {"yes", 1, 112481, 1200, true}, {"no", 0, 112481, 1200, false}, {"", 0, 112481, 1200, false},
-        {"Ye", 0, 112481, 1200, false}, {"yes", 0, 20001, 900, true}, // a measured product's own length wins
-    };
-    for (const Case& c : cases) {
-        project.CalcMode = static_cast<CalculationMode>(c.mode);
-        VHashProduct p = c.id == 20001 ? Measured() : Sized(c.id);
-        p.LengthOption = QString::fromLatin1(c.option);
-        VCircSilencer s;
-        s.SetLength(1200);
-        s.AssignProduct(&p);
-        EXPECT_EQ(s.length1, c.expectedLength) << c.option << " mode " << c.mode << " " << c.id;
-        EXPECT_EQ(s.lengthoption, c.flag) << c.option;
-    }
+    const char* name;
+    const char* option;
+    int mode;
+    std::int32_t id;
+    int expectedLength;
+    bool flag;
+};
+
+using CircSilencerLengthOption = CircSilencerCases<LengthOptionCase>;
+
+TEST_P(CircSilencerLengthOption, AddsHundredMillimetresOutsideModeOne)
+{
+    const LengthOptionCase& c = GetParam();
+    project.CalcMode = static_cast<CalculationMode>(c.mode);
+    VHashProduct p = c.id == 20001 ? Measured() : Sized(c.id);
+    p.LengthOption = QString::fromLatin1(c.option);
+    VCircSilencer s;
+    s.SetLength(1200);
+    s.AssignProduct(&p);
+    EXPECT_EQ(s.length1, c.expectedLength) << c.option << " mode " << c.mode << " " << c.id;
+    EXPECT_EQ(s.lengthoption, c.flag) << c.option;
 }
 
-TEST_F(CircSilencerTest, TakeProjectInputs)
-{
-    folder.write("texts.txt", "1610\tOut\n4530\tSupply\n4540\tExhaust\n5600\tIn\n7160\tSilencer\n");
-    ASSERT_TRUE(LoadLanguageTexts(folder.path("texts.txt")));
-    struct RestoreTexts
-    {
-        ~RestoreTexts() { LoadLanguageTexts(QString()); }
-    } restore;
+const LengthOptionCase LengthOptionCases[] = {
+    {"Yes", "yes", 0, 112481, 1300, true},
+    {"CapitalisedYesInMode4", "Yes", 4, 112481, 1300, true},
+    {"UpperCaseYesWithTextInMode2", "YES, 100", 2, 112481, 1300, true},
+    {"YesInMode1", "yes", 1, 112481, 1200, true},
+    {"No", "no", 0, 112481, 1200, false},
+    {"Empty", "", 0, 112481, 1200, false},
+    {"Ye", "Ye", 0, 112481, 1200, false},
+    {"MeasuredProductsOwnLengthWins", "yes", 0, 20001, 900, true},
+};
+INSTANTIATE_TEST_SUITE_P(, CircSilencerLengthOption, ::testing::ValuesIn(LengthOptionCases), CaseName);
 
+struct PlacementCase
+{
+    int placement;
+    const char* text;
+};
+
+using CircSilencerPlacementText = CircSilencerTextCases<PlacementCase>;
+
+TEST_P(CircSilencerPlacementText, FollowsThePlacement)
+{
+    const PlacementCase& c = GetParam();
+    project.Placement = static_cast<PlacementCode>(c.placement);
+    VCircSilencer s;
+    EXPECT_EQ(s.label, QStringLiteral("Silencer"));
+    s.TakeProjectInputs();
+    EXPECT_EQ(s.placementtxt, QString::fromLatin1(c.text));
+}
+
+const PlacementCase PlacementCases[] = {{11, "Exhaust"}, {12, "Supply"}, {21, "In"}, {22, "Out"}};
+INSTANTIATE_TEST_SUITE_P(, CircSilencerPlacementText, ::testing::ValuesIn(PlacementCases),
+                         [](const auto& info) {
+                             return "Placement" + std::to_string(info.param.placement) + info.param.text;
+                         });
+
+TEST_F(CircSilencerTextTest, TakeProjectInputs)
+{
     project.SetFlowUnit(QStringLiteral("m3/h"));
     project.SetNoiseUnit(QStringLiteral("NR"));
     project.FanName = QStringLiteral("Fan 7");
@@ -468,15 +565,6 @@ TEST_F(CircSilencerTest, TakeProjectInputs)
     project.MaxPressure = 80;
     project.TotalLwAfterReq = 35;
 
-    const std::pair<int, const char*> placements[] = {
-        {11, "Exhaust"}, {12, "Supply"}, {21, "In"}, {22, "Out"}};
-    for (const auto& [placement, text] : placements) {
-        project.Placement = static_cast<PlacementCode>(placement);
-        VCircSilencer s;
-        EXPECT_EQ(s.label, QStringLiteral("Silencer"));
-        s.TakeProjectInputs();
-        EXPECT_EQ(s.placementtxt, QString::fromLatin1(text));
-    }
     project.Placement = static_cast<PlacementCode>(5);
     VCircSilencer s;
     s.placementtxt = QStringLiteral("kept");
@@ -519,20 +607,27 @@ TEST_F(CircSilencerTest, AttenuationAndGenerationRequirements)
     EXPECT_FALSE(s.GenerationMet());
 }
 
-TEST_F(CircSilencerTest, RequirementTestOfTheSilencerItself)
+using CircSilencerRequirementOnTheCurve = CircSilencerCases<int>;
+
+TEST_P(CircSilencerRequirementOnTheCurve, TotalIsTheRating)
 {
     // NR 30 on the curve in every band: the total is exactly the requirement.
+    const int rating = GetParam();
     project.SetNoiseUnit(QStringLiteral("NR"));
     project.TotalLwAfterReq = 30;
-    for (const int rating : {30, 31}) {
-        VCircSilencer s;
-        for (int k = 0; k < BandCount; ++k)
-            s.lwbefore[static_cast<std::size_t>(k)] = CurveLevel(k, rating, LevelUnit::NR);
-        EXPECT_EQ(s.RequirementTest(true), rating == 30) << rating;
-        EXPECT_EQ(s.sumlwafter, rating);
-        EXPECT_TRUE(s.RequirementTest(false));
-    }
+    VCircSilencer s;
+    for (int k = 0; k < BandCount; ++k)
+        s.lwbefore[static_cast<std::size_t>(k)] = CurveLevel(k, rating, LevelUnit::NR);
+    EXPECT_EQ(s.RequirementTest(true), rating == 30) << rating;
+    EXPECT_EQ(s.sumlwafter, rating);
+    EXPECT_TRUE(s.RequirementTest(false));
+}
 
+INSTANTIATE_TEST_SUITE_P(, CircSilencerRequirementOnTheCurve, ::testing::Values(30, 31),
+                         [](const auto& info) { return "NR" + std::to_string(info.param); });
+
+TEST_F(CircSilencerTest, RequirementTestOfTheSilencerItself)
+{
     // Per band: the unrounded level against the whole-dB requirement, equality passes.
     project.SetNoiseUnit(QStringLiteral("dB(A)"));
     project.ReqPerBand = true;
@@ -550,53 +645,62 @@ TEST_F(CircSilencerTest, RequirementTestOfTheSilencerItself)
     EXPECT_TRUE(s.RequirementTest(true));
 }
 
-TEST_F(CircSilencerTest, RequirementTestCarriesTheOutputDownTheChain)
+struct ChainCase
 {
-    struct Case
-    {
-        int mode, system;
-        VBaseList VProject::*chain;
-    };
-    const Case cases[] = {{2, 1, &VProject::SupplyChain}, {5, 2, &VProject::InletChain}};
-    for (const Case& c : cases) {
-        VProject room;
-        ScopedCurrentProject inRoom(room);
-        room.CalcMode = static_cast<CalculationMode>(c.mode);
-        room.System = static_cast<SystemSide>(c.system);
-        room.TotalLwAfterReq = 45;
-        room.PositionIndex = 0;
-        VBaseList& chain = room.*c.chain;
-        // The position the candidate is selected for: the walk starts behind it.
-        chain.Append(std::make_unique<Plain>())->attenuation.fill(20);
-        auto* duct = chain.Append(std::make_unique<Plain>());
-        duct->attenuation.fill(15);
-        auto* next = static_cast<VCircSilencer*>(chain.Append(std::make_unique<VCircSilencer>()));
-        next->attenuation.fill(15);
-        next->soundgeneration = {0, 0, 0, 0, 20, 0, 0, 0};
-        auto* marker = chain.Append(std::make_unique<Plain>(QStringLiteral("VDummyLocal")));
-        auto* beyond = chain.Append(std::make_unique<Plain>());
+    const char* name;
+    int mode, system;
+    VBaseList VProject::*chain;
+};
 
-        VCircSilencer candidate;
-        candidate.lwbefore.fill(60);
-        // By itself the candidate fails; 30 dB further down the chain it passes.
-        EXPECT_GT(candidate.TotalLwAfter(), 45);
-        EXPECT_TRUE(candidate.RequirementTest(true)) << c.mode;
-        EXPECT_NEAR(duct->lwbefore[0], 60, 1e-9);
-        EXPECT_NEAR(next->lwbefore[0], 45, 1e-9);
-        EXPECT_EQ(candidate.roomresults[0], next->TotalLwAfter());
-        EXPECT_LT(candidate.roomresults[0], 45);
-        EXPECT_EQ(marker->lwbefore, RealSpectrum{}); // the walk stops before the room
-        EXPECT_EQ(beyond->lwbefore, RealSpectrum{});
+using CircSilencerRequirementDownTheChain = CircSilencerCases<ChainCase>;
 
-        // Judged per band, the last component passed counts.
-        room.ReqPerBand = true;
-        room.LwAfterReq.fill(40);
-        EXPECT_TRUE(candidate.RequirementTest(true));
-        room.LwAfterReq[4] = 30; // band 4 carries 20 dB of regenerated sound: 30.41
-        EXPECT_FALSE(candidate.RequirementTest(true));
-        EXPECT_TRUE(candidate.RequirementTest(false));
-    }
+TEST_P(CircSilencerRequirementDownTheChain, CarriesTheOutput)
+{
+    const ChainCase& c = GetParam();
+    VProject room;
+    ScopedCurrentProject inRoom(room);
+    room.CalcMode = static_cast<CalculationMode>(c.mode);
+    room.System = static_cast<SystemSide>(c.system);
+    room.TotalLwAfterReq = 45;
+    room.PositionIndex = 0;
+    VBaseList& chain = room.*c.chain;
+    // The position the candidate is selected for: the walk starts behind it.
+    chain.Append(std::make_unique<Plain>())->attenuation.fill(20);
+    auto* duct = chain.Append(std::make_unique<Plain>());
+    duct->attenuation.fill(15);
+    auto* next = static_cast<VCircSilencer*>(chain.Append(std::make_unique<VCircSilencer>()));
+    next->attenuation.fill(15);
+    next->soundgeneration = {0, 0, 0, 0, 20, 0, 0, 0};
+    auto* marker = chain.Append(std::make_unique<Plain>(QStringLiteral("VDummyLocal")));
+    auto* beyond = chain.Append(std::make_unique<Plain>());
 
+    VCircSilencer candidate;
+    candidate.lwbefore.fill(60);
+    // By itself the candidate fails; 30 dB further down the chain it passes.
+    EXPECT_GT(candidate.TotalLwAfter(), 45);
+    EXPECT_TRUE(candidate.RequirementTest(true)) << c.mode;
+    EXPECT_NEAR(duct->lwbefore[0], 60, 1e-9);
+    EXPECT_NEAR(next->lwbefore[0], 45, 1e-9);
+    EXPECT_EQ(candidate.roomresults[0], next->TotalLwAfter());
+    EXPECT_LT(candidate.roomresults[0], 45);
+    EXPECT_EQ(marker->lwbefore, RealSpectrum{}); // the walk stops before the room
+    EXPECT_EQ(beyond->lwbefore, RealSpectrum{});
+
+    // Judged per band, the last component passed counts.
+    room.ReqPerBand = true;
+    room.LwAfterReq.fill(40);
+    EXPECT_TRUE(candidate.RequirementTest(true));
+    room.LwAfterReq[4] = 30; // band 4 carries 20 dB of regenerated sound: 30.41
+    EXPECT_FALSE(candidate.RequirementTest(true));
+    EXPECT_TRUE(candidate.RequirementTest(false));
+}
+
+const ChainCase ChainCases[] = {{"SupplyChainInMode2", 2, 1, &VProject::SupplyChain},
+                                {"InletChainInMode5", 5, 2, &VProject::InletChain}};
+INSTANTIATE_TEST_SUITE_P(, CircSilencerRequirementDownTheChain, ::testing::ValuesIn(ChainCases), CaseName);
+
+TEST_F(CircSilencerTest, RequirementTestOutsideTheRoomModesJudgesTheSilencerAlone)
+{
     // Outside the room modes the candidate is judged by itself.
     project.TotalLwAfterReq = 45;
     project.SupplyChain.Append(std::make_unique<Plain>());
@@ -607,73 +711,86 @@ TEST_F(CircSilencerTest, RequirementTestCarriesTheOutputDownTheChain)
     EXPECT_EQ(project.SupplyChain.At(0)->lwbefore, RealSpectrum{});
 }
 
-TEST_F(CircSilencerTest, NamesAndDrawingTextOfTheSizedFamilies)
+struct NameCase
 {
-    struct Case
-    {
-        std::int32_t id;
-        const char* model;
-        int diameter;
-        const char* modelName;
-        const char* productName;
-        const char* acad;
-    };
-    const Case cases[] = {
-        {112481, "KSD", 315, "KSD", "KSD 315 250 1200", "KSD 315 250 1200"},
-        {112529, "KSU", 250, "KSU50", "KSU50 250 355 1200", "KSU 250 355 1200"},
-        {112529, "KSU 50", 250, "KSU 50", "KSU 50 250 355 1200", "KSU50 250 355 1200"},
-        {112530, "KSU", 250, "KSU25", "KSU25 250 300 1200", "KSU 250 300 1200"},
-        {20001, "CS A", 315, "CS A", "CSA 315-900", "CSA 315 400 900"},
-    };
+    const char* name;
+    std::int32_t id;
+    const char* model;
+    int diameter;
+    const char* modelName;
+    const char* productName;
+    const char* acad;
+};
+
+using CircSilencerNames = CircSilencerCases<NameCase>;
+
+TEST_P(CircSilencerNames, AndDrawingTextOfTheSizedFamilies)
+{
+    const NameCase& c = GetParam();
     project.ConnectionDim = 315;
-    for (const Case& c : cases) {
-        VHashProduct p = c.id == 20001 ? Measured() : Sized(c.id);
-        p.ModelName = QString::fromLatin1(c.model);
-        VCircSilencer s;
-        Size(s, p, c.diameter, 1200);
-        if (c.id == 20001) {
-            s.AssignProduct(&p);
-            EXPECT_EQ(s.length1, 900);
-        }
-        s.BuildAcadText();
-        EXPECT_EQ(s.ModelName(), QString::fromLatin1(c.modelName)) << c.id;
-        EXPECT_EQ(s.ProductName(), QString::fromLatin1(c.productName)) << c.id;
-        EXPECT_EQ(s.productname, QString::fromLatin1(c.productName)) << c.id;
-        EXPECT_EQ(s.acad, QString::fromLatin1(c.acad)) << c.id;
+    VHashProduct p = c.id == 20001 ? Measured() : Sized(c.id);
+    p.ModelName = QString::fromLatin1(c.model);
+    VCircSilencer s;
+    Size(s, p, c.diameter, 1200);
+    if (c.id == 20001) {
+        s.AssignProduct(&p);
+        EXPECT_EQ(s.length1, 900);
     }
+    s.BuildAcadText();
+    EXPECT_EQ(s.ModelName(), QString::fromLatin1(c.modelName)) << c.id;
+    EXPECT_EQ(s.ProductName(), QString::fromLatin1(c.productName)) << c.id;
+    EXPECT_EQ(s.productname, QString::fromLatin1(c.productName)) << c.id;
+    EXPECT_EQ(s.acad, QString::fromLatin1(c.acad)) << c.id;
 }
 
-TEST_F(CircSilencerTest, ExchangeRecordLinesByClass)
+const NameCase NameCases[] = {
+    {"KSD", 112481, "KSD", 315, "KSD", "KSD 315 250 1200", "KSD 315 250 1200"},
+    {"KSU50", 112529, "KSU", 250, "KSU50", "KSU50 250 355 1200", "KSU 250 355 1200"},
+    {"KSU50ModelWithSpace", 112529, "KSU 50", 250, "KSU 50", "KSU 50 250 355 1200", "KSU50 250 355 1200"},
+    {"KSU25", 112530, "KSU", 250, "KSU25", "KSU25 250 300 1200", "KSU 250 300 1200"},
+    {"Measured", 20001, "CS A", 315, "CS A", "CSA 315-900", "CSA 315 400 900"},
+};
+INSTANTIATE_TEST_SUITE_P(, CircSilencerNames, ::testing::ValuesIn(NameCases), CaseName);
+
+struct ExchangeCase
 {
+    const char* className;
+    QStringList tail;
+};
+
+using CircSilencerExchangeRecord = CircSilencerCases<ExchangeCase>;
+
+TEST_P(CircSilencerExchangeRecord, LinesByClass)
+{
+    const ExchangeCase& c = GetParam();
     project.RequestedSet = QStringLiteral("Safe");
     project.ConnectionDim = 315;
     const VHashProduct measured = Measured();
-    struct Case
-    {
-        const char* className;
-        QStringList tail;
-    };
-    const Case cases[] = {
-        {"VCircSilencer", {"ICON\t#DMP", "OBJID\t13", "DP10\t0", "V10\t10"}},
-        {"VRectLowBuildSilencer",
-         {"ICON\t#DMP", "OBJID\t13", "DP10\t0", "V10\t10", "ICON\t#DMP", "OBJID\t13"}},
-        {"VCircBendSilencer", {"ICON\t#DMPB", "OBJID\t14"}},
-        {"VRectCircSilencer", {"ICON\t#DMP", "OBJID\t721"}},
-    };
-    for (const Case& c : cases) {
-        auto s = CreateCircSilencer(QString::fromLatin1(c.className));
-        ASSERT_TRUE(s) << c.className;
-        EXPECT_EQ(s->classtype, QString::fromLatin1(c.className));
-        EXPECT_EQ(s->geometry, QStringLiteral("C"));
-        s->AssignProduct(&measured);
-        const QStringList lines = ExchangeLines(s->WriteExchangeRecord(QStringLiteral("drawing.dwg")));
-        const QStringList expected =
-            QStringList{"DIMENSIONID\t" + s->ProductName(), "HID\t20001", "SET\tSafe", "GEOM\tC", "D1\t315"} +
-            c.tail;
-        ASSERT_GE(lines.size(), expected.size());
-        EXPECT_EQ(lines.mid(lines.size() - expected.size()), expected) << c.className;
-        EXPECT_TRUE(lines.contains(QStringLiteral("FIL\tdrawing.dwg")));
-    }
+    auto s = CreateCircSilencer(QString::fromLatin1(c.className));
+    ASSERT_TRUE(s) << c.className;
+    EXPECT_EQ(s->classtype, QString::fromLatin1(c.className));
+    EXPECT_EQ(s->geometry, QStringLiteral("C"));
+    s->AssignProduct(&measured);
+    const QStringList lines = ExchangeLines(s->WriteExchangeRecord(QStringLiteral("drawing.dwg")));
+    const QStringList expected =
+        QStringList{"DIMENSIONID\t" + s->ProductName(), "HID\t20001", "SET\tSafe", "GEOM\tC", "D1\t315"} +
+        c.tail;
+    ASSERT_GE(lines.size(), expected.size());
+    EXPECT_EQ(lines.mid(lines.size() - expected.size()), expected) << c.className;
+    EXPECT_TRUE(lines.contains(QStringLiteral("FIL\tdrawing.dwg")));
+}
+
+const ExchangeCase ExchangeCases[] = {
+    {"VCircSilencer", {"ICON\t#DMP", "OBJID\t13", "DP10\t0", "V10\t10"}},
+    {"VRectLowBuildSilencer", {"ICON\t#DMP", "OBJID\t13", "DP10\t0", "V10\t10", "ICON\t#DMP", "OBJID\t13"}},
+    {"VCircBendSilencer", {"ICON\t#DMPB", "OBJID\t14"}},
+    {"VRectCircSilencer", {"ICON\t#DMP", "OBJID\t721"}},
+};
+INSTANTIATE_TEST_SUITE_P(, CircSilencerExchangeRecord, ::testing::ValuesIn(ExchangeCases),
+                         [](const auto& info) { return std::string(info.param.className); });
+
+TEST_F(CircSilencerTest, ExchangeRecordOfOtherClassesAndSizedFamilies)
+{
     EXPECT_FALSE(CreateCircSilencer(QStringLiteral("VRectSilencer")));
 
     // Without a product: HID -1. A sized family's DP10 is its pressure drop at 10 m/s.
@@ -843,3 +960,5 @@ TEST_F(CircSilencerTest, CopySilencerToGivesTheTargetItsOwnRecord)
     EXPECT_EQ(target.AssignedProductId(), 20001);
     EXPECT_EQ(target.InnerDIM, 160);
 }
+
+} // namespace

@@ -72,37 +72,47 @@ VHashProduct DamperProduct(std::vector<TCurve> curves, TSoundPointArray points =
     return p;
 }
 
-} // namespace
+// Names a parameterised case after its name field.
+constexpr auto CaseName = [](const auto& info) { return std::string(info.param.name); };
 
-TEST_F(DamperTest, PositionBetweenTheBracketingCurves)
+template <typename Case> struct DamperCases : DamperTest, ::testing::WithParamInterface<Case>
+{
+};
+
+struct PositionCase
+{
+    const char* name;
+    double pressure;
+    double position;
+};
+
+using DamperPosition = DamperCases<PositionCase>;
+
+TEST_P(DamperPosition, BetweenTheBracketingCurves)
 {
     // At 10 l/s the setting-50 curve gives 20 Pa and the setting-75 curve 80 Pa.
+    const PositionCase& c = GetParam();
     VCircDamper damper;
     damper.SetProduct(DamperProduct({SquareLawCurve(3, 0.2), SquareLawCurve(4, 0.8)}));
     damper.flow = 10;
-    struct Case
-    {
-        double pressure;
-        double position;
-    };
-    const Case cases[] = {
-        {40, 62.5}, // 50 + 25 ln 2 / ln 4
-        {30, 50 + 25 * std::log(1.5) / std::log(4.0)},
-        // Outside the measured pressures (above the largest p2, below the
-        // smallest p1): no position rather than the first curve's setting.
-        {400, 0},
-        {4.4, 0},
-        // Inside the measured range, but no curve at this flow reaches it from above or below.
-        {100, 0},
-        {10, 0},
-        {0, 0},
-    };
-    for (const Case& c : cases) {
-        damper.pressure = c.pressure;
-        EXPECT_NEAR(damper.DamperPosition(), c.position, 1e-9) << c.pressure;
-        EXPECT_NEAR(damper.position, c.position, 1e-9) << c.pressure;
-    }
+    damper.pressure = c.pressure;
+    EXPECT_NEAR(damper.DamperPosition(), c.position, 1e-9) << c.pressure;
+    EXPECT_NEAR(damper.position, c.position, 1e-9) << c.pressure;
 }
+
+const PositionCase PositionCases[] = {
+    {"Pressure40", 40, 62.5}, // 50 + 25 ln 2 / ln 4
+    {"Pressure30", 30, 50 + 25 * std::log(1.5) / std::log(4.0)},
+    // Outside the measured pressures (above the largest p2, below the
+    // smallest p1): no position rather than the first curve's setting.
+    {"AboveTheMeasuredPressures", 400, 0},
+    {"BelowTheMeasuredPressures", 4.4, 0},
+    // Inside the measured range, but no curve at this flow reaches it from above or below.
+    {"NoCurveReaches100", 100, 0},
+    {"NoCurveReaches10", 10, 0},
+    {"NoCurveReaches0", 0, 0},
+};
+INSTANTIATE_TEST_SUITE_P(, DamperPosition, ::testing::ValuesIn(PositionCases), CaseName);
 
 TEST_F(DamperTest, CurvesOfTheSameSettingGiveThatSetting)
 {
@@ -185,69 +195,73 @@ TEST_F(DamperTest, SetProductKeepsTheDamperStoreRecord)
     EXPECT_NE(damper.Product(), DamperStore()->FindProduct(ProductKey(stored)));
 }
 
-TEST_F(DamperTest, FlowNoiseFromTheSoundPoints)
+struct SoundPointCase
 {
-    struct Case
-    {
-        const char* what;
-        TSoundPointArray points;
-        double flow;
-        double pressure;
-        WholeSpectrum expected;
-        bool inside;
-    };
-    const Case cases[] = {
-        {"on a measured point, rounded halves to even",
-         {Point(120, 50, Ramp(0)), Point(100, 50, {40.5, 41.5, 42.5, 43.5, 44.4, 44.6, 45, 46})},
-         100,
-         50,
-         {40, 42, 42, 44, 44, 45, 45, 46},
-         true},
-        // Nearest points above and below at the same flow: t = 15 / 40. Points at the
-        // same pressure on both sides do not count once the same-flow pair exists.
-        {"same flow",
-         {Point(100, 90, Ramp(0)), Point(100, 60, Ramp(60)), Point(100, 20, Ramp(20)), Point(80, 45, Ramp(0)),
-          Point(130, 45, Ramp(0))},
-         100,
-         45,
-         WholeRamp(45),
-         true},
-        // Nearest points left and right at the same pressure: t = 20 / 100.
-        {"same pressure",
-         {Point(50, 40, Ramp(99)), Point(80, 40, Ramp(30)), Point(180, 40, Ramp(50))},
-         100,
-         40,
-         WholeRamp(34),
-         true},
-        // tx = 20 / 100, ty = 20 / 30: upper 44 + k, lower 22 + k, 44 + k - 2/3 * 22.
-        {"four quadrants",
-         {Point(10, 90, Ramp(0)), Point(80, 60, Ramp(40)), Point(180, 60, Ramp(60)), Point(80, 30, Ramp(20)),
-          Point(140, 0, Ramp(30))},
-         100,
-         40,
-         WholeRamp(29),
-         true},
-        {"three quadrants only",
-         {Point(80, 60, Ramp(40)), Point(180, 60, Ramp(60)), Point(80, 30, Ramp(20))},
-         100,
-         40,
-         {},
-         false},
-        {"one side only", {Point(100, 60, Ramp(60)), Point(120, 40, Ramp(20))}, 100, 40, {}, false},
-    };
-    for (const Case& c : cases) {
-        VCircDamper damper;
-        damper.SetProduct(DamperProduct({}, c.points));
-        damper.flow = c.flow;
-        damper.pressure = c.pressure;
-        damper.soundgeneration.fill(99);
-        EXPECT_EQ(damper.InsideWorkingArea(), c.inside) << c.what;
-        damper.Calculate();
-        for (int k = 0; k < BandCount; ++k)
-            EXPECT_EQ(damper.SoundGeneration(k), c.expected[static_cast<std::size_t>(k)])
-                << c.what << ", band " << k;
-    }
+    const char* name;
+    TSoundPointArray points;
+    double flow;
+    double pressure;
+    WholeSpectrum expected;
+    bool inside;
+};
+
+using DamperFlowNoise = DamperCases<SoundPointCase>;
+
+TEST_P(DamperFlowNoise, FromTheSoundPoints)
+{
+    const SoundPointCase& c = GetParam();
+    VCircDamper damper;
+    damper.SetProduct(DamperProduct({}, c.points));
+    damper.flow = c.flow;
+    damper.pressure = c.pressure;
+    damper.soundgeneration.fill(99);
+    EXPECT_EQ(damper.InsideWorkingArea(), c.inside) << c.name;
+    damper.Calculate();
+    for (int k = 0; k < BandCount; ++k)
+        EXPECT_EQ(damper.SoundGeneration(k), c.expected[static_cast<std::size_t>(k)])
+            << c.name << ", band " << k;
 }
+
+const SoundPointCase SoundPointCases[] = {
+    {"OnAMeasuredPointRoundedHalvesToEven",
+     {Point(120, 50, Ramp(0)), Point(100, 50, {40.5, 41.5, 42.5, 43.5, 44.4, 44.6, 45, 46})},
+     100,
+     50,
+     {40, 42, 42, 44, 44, 45, 45, 46},
+     true},
+    // Nearest points above and below at the same flow: t = 15 / 40. Points at the
+    // same pressure on both sides do not count once the same-flow pair exists.
+    {"SameFlow",
+     {Point(100, 90, Ramp(0)), Point(100, 60, Ramp(60)), Point(100, 20, Ramp(20)), Point(80, 45, Ramp(0)),
+      Point(130, 45, Ramp(0))},
+     100,
+     45,
+     WholeRamp(45),
+     true},
+    // Nearest points left and right at the same pressure: t = 20 / 100.
+    {"SamePressure",
+     {Point(50, 40, Ramp(99)), Point(80, 40, Ramp(30)), Point(180, 40, Ramp(50))},
+     100,
+     40,
+     WholeRamp(34),
+     true},
+    // tx = 20 / 100, ty = 20 / 30: upper 44 + k, lower 22 + k, 44 + k - 2/3 * 22.
+    {"FourQuadrants",
+     {Point(10, 90, Ramp(0)), Point(80, 60, Ramp(40)), Point(180, 60, Ramp(60)), Point(80, 30, Ramp(20)),
+      Point(140, 0, Ramp(30))},
+     100,
+     40,
+     WholeRamp(29),
+     true},
+    {"ThreeQuadrantsOnly",
+     {Point(80, 60, Ramp(40)), Point(180, 60, Ramp(60)), Point(80, 30, Ramp(20))},
+     100,
+     40,
+     {},
+     false},
+    {"OneSideOnly", {Point(100, 60, Ramp(60)), Point(120, 40, Ramp(20))}, 100, 40, {}, false},
+};
+INSTANTIATE_TEST_SUITE_P(, DamperFlowNoise, ::testing::ValuesIn(SoundPointCases), CaseName);
 
 TEST_F(DamperTest, WithoutSoundPointsTheFlowNoiseIsZero)
 {
@@ -286,43 +300,51 @@ TEST_F(DamperTest, CopyIntoKeepsTheTargetsProduct)
     EXPECT_EQ(source.Copy()->classtype, QStringLiteral("VCircDamper"));
 }
 
-TEST_F(DamperTest, RectangularDamperCoefficientAndBlockage)
+struct BlockageCase
 {
-    struct Case
-    {
-        int blade;
-        double width;
-        double height;
-        double flow;
-        double pressure;
-        double blockage;
-    };
-    const double c185 = 50 * 1.64602e-6 * 150.0 * 150.0;
-    const double c1111 = 300 * 1.64602e-6 * 1500.0 * 1500.0;
-    const Case cases[] = {
-        {1, 500, 300, 1000, 50, (std::sqrt(c185) - 1) / (c185 - 1)},
-        {2, 500, 300, 1000, 50, (std::sqrt(c185) - 1) / (c185 - 1)},
-        {1, 500, 300, 100, 300, 0.68 * std::pow(c1111, -0.15) - 0.22},
-        {2, 500, 300, 100, 300, (std::sqrt(c1111) - 1) / (c1111 - 1)},
-        // C = 1 exactly: the limit 1/2 for both blade kinds.
-        {1, 100, 10, 1000, 1 / 1.64602e-6, 0.5},
-        {2, 100, 10, 1000, 1 / 1.64602e-6, 0.5},
-        {3, 500, 300, 1000, 50, 0},
-    };
-    for (const Case& c : cases) {
-        VRectDamper damper;
-        damper.bladeoption = c.blade;
-        damper.width = c.width;
-        damper.height = c.height;
-        damper.flow = c.flow;
-        damper.pressure = c.pressure;
-        EXPECT_NEAR(damper.BlockageFactor(), c.blockage, 1e-12) << c.blade << " " << c.pressure;
-        const double expectedVelocity =
-            c.blockage > 0 ? c.flow / (c.blockage * c.width * c.height) * 1003.09 : 0.0;
-        EXPECT_NEAR(damper.Velocity(), expectedVelocity, 1e-9) << c.blade << " " << c.pressure;
-        EXPECT_NEAR(damper.velocity, expectedVelocity, 1e-9);
-    }
+    const char* name;
+    int blade;
+    double width;
+    double height;
+    double flow;
+    double pressure;
+    double blockage;
+};
 
+using RectDamperBlockage = DamperCases<BlockageCase>;
+
+TEST_P(RectDamperBlockage, CoefficientAndBlockage)
+{
+    const BlockageCase& c = GetParam();
+    VRectDamper damper;
+    damper.bladeoption = c.blade;
+    damper.width = c.width;
+    damper.height = c.height;
+    damper.flow = c.flow;
+    damper.pressure = c.pressure;
+    EXPECT_NEAR(damper.BlockageFactor(), c.blockage, 1e-12) << c.blade << " " << c.pressure;
+    const double expectedVelocity =
+        c.blockage > 0 ? c.flow / (c.blockage * c.width * c.height) * 1003.09 : 0.0;
+    EXPECT_NEAR(damper.Velocity(), expectedVelocity, 1e-9) << c.blade << " " << c.pressure;
+    EXPECT_NEAR(damper.velocity, expectedVelocity, 1e-9);
+}
+
+const double c185 = 50 * 1.64602e-6 * 150.0 * 150.0;
+const double c1111 = 300 * 1.64602e-6 * 1500.0 * 1500.0;
+const BlockageCase BlockageCases[] = {
+    {"Blade1C185", 1, 500, 300, 1000, 50, (std::sqrt(c185) - 1) / (c185 - 1)},
+    {"Blade2C185", 2, 500, 300, 1000, 50, (std::sqrt(c185) - 1) / (c185 - 1)},
+    {"Blade1C1111", 1, 500, 300, 100, 300, 0.68 * std::pow(c1111, -0.15) - 0.22},
+    {"Blade2C1111", 2, 500, 300, 100, 300, (std::sqrt(c1111) - 1) / (c1111 - 1)},
+    // C = 1 exactly: the limit 1/2 for both blade kinds.
+    {"Blade1CIsOne", 1, 100, 10, 1000, 1 / 1.64602e-6, 0.5},
+    {"Blade2CIsOne", 2, 100, 10, 1000, 1 / 1.64602e-6, 0.5},
+    {"Blade3", 3, 500, 300, 1000, 50, 0},
+};
+INSTANTIATE_TEST_SUITE_P(, RectDamperBlockage, ::testing::ValuesIn(BlockageCases), CaseName);
+
+TEST_F(DamperTest, RectangularDamperWithoutFlow)
+{
     VRectDamper noFlow;
     noFlow.width = 500;
     noFlow.height = 300;
@@ -331,43 +353,48 @@ TEST_F(DamperTest, RectangularDamperCoefficientAndBlockage)
     EXPECT_EQ(noFlow.Velocity(), 0);
 }
 
-TEST_F(DamperTest, RectangularDamperFlowNoise)
+struct RectNoiseCase
 {
-    struct Case
-    {
-        int blade;
-        double flow;
-        double pressure;
-        double dh;
-        WholeSpectrum expected;
-    };
-    const Case cases[] = {
-        {1, 1000, 50, 100, {51, 50, 50, 50, 50, 50, 49, 42}},
-        {1, 1000, 2, 100, {34, 34, 34, 34, 33, 33, 26, 19}},
-        // Strouhal numbers above 25 in the upper bands.
-        {1, 100, 300, 2000, {73, 73, 73, 72, 64, 57, 49, 41}},
-        {2, 100, 300, 2000, {60, 59, 59, 53, 45, 38, 30, 22}},
-        // 0.98 rounds to 1 and stays; below 1 gives 0.
-        {2, 250, 2, 50, {11, 11, 11, 10, 10, 9, 1, 0}},
-        // No dh or no blade kind: no flow noise.
-        {1, 1000, 50, 0, {}},
-        {0, 1000, 50, 100, {}},
-    };
-    for (const Case& c : cases) {
-        VRectDamper damper;
-        damper.bladeoption = c.blade;
-        damper.width = 500;
-        damper.height = 300;
-        damper.dh = c.dh;
-        damper.flow = c.flow;
-        damper.pressure = c.pressure;
-        damper.soundgeneration.fill(99);
-        damper.Calculate();
-        for (int k = 0; k < BandCount; ++k)
-            EXPECT_EQ(damper.SoundGeneration(k), c.expected[static_cast<std::size_t>(k)])
-                << "blade " << c.blade << ", flow " << c.flow << ", band " << k;
-    }
+    const char* name;
+    int blade;
+    double flow;
+    double pressure;
+    double dh;
+    WholeSpectrum expected;
+};
+
+using RectDamperFlowNoise = DamperCases<RectNoiseCase>;
+
+TEST_P(RectDamperFlowNoise, ByBladeFlowAndPressure)
+{
+    const RectNoiseCase& c = GetParam();
+    VRectDamper damper;
+    damper.bladeoption = c.blade;
+    damper.width = 500;
+    damper.height = 300;
+    damper.dh = c.dh;
+    damper.flow = c.flow;
+    damper.pressure = c.pressure;
+    damper.soundgeneration.fill(99);
+    damper.Calculate();
+    for (int k = 0; k < BandCount; ++k)
+        EXPECT_EQ(damper.SoundGeneration(k), c.expected[static_cast<std::size_t>(k)])
+            << "blade " << c.blade << ", flow " << c.flow << ", band " << k;
 }
+
+const RectNoiseCase RectNoiseCases[] = {
+    {"Blade1At50Pa", 1, 1000, 50, 100, {51, 50, 50, 50, 50, 50, 49, 42}},
+    {"Blade1At2Pa", 1, 1000, 2, 100, {34, 34, 34, 34, 33, 33, 26, 19}},
+    // Strouhal numbers above 25 in the upper bands.
+    {"Blade1HighStrouhal", 1, 100, 300, 2000, {73, 73, 73, 72, 64, 57, 49, 41}},
+    {"Blade2HighStrouhal", 2, 100, 300, 2000, {60, 59, 59, 53, 45, 38, 30, 22}},
+    // 0.98 rounds to 1 and stays; below 1 gives 0.
+    {"Blade2LowBands", 2, 250, 2, 50, {11, 11, 11, 10, 10, 9, 1, 0}},
+    // No dh or no blade kind: no flow noise.
+    {"NoDh", 1, 1000, 50, 0, {}},
+    {"NoBladeKind", 0, 1000, 50, 100, {}},
+};
+INSTANTIATE_TEST_SUITE_P(, RectDamperFlowNoise, ::testing::ValuesIn(RectNoiseCases), CaseName);
 
 TEST_F(DamperTest, RectangularDamperXmlRoundTripAndCopy)
 {
@@ -405,3 +432,5 @@ TEST_F(DamperTest, RectangularDamperXmlRoundTripAndCopy)
     EXPECT_EQ(copy->height, 300);
     EXPECT_EQ(copy->dh, 87.25);
 }
+
+} // namespace

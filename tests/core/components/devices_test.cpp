@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <typeinfo>
 
 namespace zs {
@@ -52,6 +53,18 @@ protected:
     ScopedCurrentProject current{project};
 };
 
+// Names a parameterised case after its name field.
+constexpr auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+
+template <typename Fixture, typename Case> struct DeviceCases : Fixture, ::testing::WithParamInterface<Case>
+{
+};
+
+template <typename T> std::unique_ptr<VBaseComponent> Make()
+{
+    return std::make_unique<T>();
+}
+
 // Three curves at q = 100 l/s: 10, 20 and 40 Pa with the levels 30, 35, 40 dB.
 class DiffuserBracketing : public DeviceTest
 {
@@ -67,65 +80,86 @@ protected:
     VCircDiffusorCirc device;
 };
 
-TEST_F(DiffuserBracketing, InterpolatesBetweenTheBracketingCurves)
+struct BracketCase
 {
-    struct Case
-    {
-        double p;
-        int lower, upper; // curve ids, 0 for none
-        double level;
-    };
-    const Case cases[] = {
-        {5, 1, 1, 30},    // below the first curve: the first curve alone
-        {10, 1, 4, 30},   // at the lower curve's pressure: its level
-        {15, 1, 4, 32.5}, // on the line through both points
-        {20, 4, 3, 35},   {30, 4, 3, 37.5},
-        {40, 0, 0, 40}, // at the last curve nothing lies above: the last curve
-        {60, 0, 0, 40},
-    };
-    for (const Case& c : cases) {
-        device.pressure = c.p;
-        EXPECT_EQ(IdOf(device.LowerCurve(c.p)), c.lower) << c.p;
-        EXPECT_EQ(IdOf(device.UpperCurve(c.p)), c.upper) << c.p;
-        EXPECT_NEAR(device.DiffusorBandLevel(3), c.level, 1e-9) << c.p;
-        EXPECT_NEAR(device.DiffusorTotalLevel(), c.level, 1e-9) << c.p;
-    }
+    const char* name;
+    double p;
+    int lower, upper; // curve ids, 0 for none
+    double level;
+};
+
+using DiffuserBracketingCase = DeviceCases<DiffuserBracketing, BracketCase>;
+
+TEST_P(DiffuserBracketingCase, InterpolatesBetweenTheBracketingCurves)
+{
+    const BracketCase& c = GetParam();
+    device.pressure = c.p;
+    EXPECT_EQ(IdOf(device.LowerCurve(c.p)), c.lower) << c.p;
+    EXPECT_EQ(IdOf(device.UpperCurve(c.p)), c.upper) << c.p;
+    EXPECT_NEAR(device.DiffusorBandLevel(3), c.level, 1e-9) << c.p;
+    EXPECT_NEAR(device.DiffusorTotalLevel(), c.level, 1e-9) << c.p;
+}
+
+const BracketCase BracketCases[] = {
+    {"BelowTheFirstCurveTheFirstCurveAlone", 5, 1, 1, 30},
+    {"AtTheLowerCurvesPressureItsLevel", 10, 1, 4, 30},
+    {"OnTheLineThroughBothPoints", 15, 1, 4, 32.5},
+    {"Pressure20", 20, 4, 3, 35},
+    {"Pressure30", 30, 4, 3, 37.5},
+    {"AtTheLastCurveNothingLiesAbove", 40, 0, 0, 40},
+    {"AboveTheLastCurve", 60, 0, 0, 40},
+};
+INSTANTIATE_TEST_SUITE_P(, DiffuserBracketingCase, ::testing::ValuesIn(BracketCases), CaseName);
+
+TEST_F(DiffuserBracketing, CurvePressuresOfTheFirstAndLastCurve)
+{
     EXPECT_NEAR(device.DiffusorCurvePressure(device.FirstCurve()), 10, 1e-12);
     EXPECT_NEAR(device.DiffusorCurvePressure(device.LastCurve()), 40, 1e-12);
     EXPECT_EQ(device.DiffusorCurvePressure(nullptr), 0);
 }
 
-TEST_F(DeviceTest, OneCurveServesEveryPressure)
+using DeviceOneCurve = DeviceCases<DeviceTest, double>;
+
+TEST_P(DeviceOneCurve, ServesEveryPressure)
 {
+    const double p = GetParam();
     VCircDiffusorCirc device;
     device.SetProduct(DiffuserProduct({FlatCurve(1, 0.002, 33)}));
     device.flow = 100;
-    for (double p : {0.0, 20.0, 500.0}) {
-        device.pressure = p;
-        EXPECT_EQ(device.LowerCurve(p), device.FirstCurve()) << p;
-        EXPECT_EQ(device.UpperCurve(p), device.FirstCurve()) << p;
-        EXPECT_DOUBLE_EQ(device.DiffusorBandLevel(0), 33) << p;
-    }
+    device.pressure = p;
+    EXPECT_EQ(device.LowerCurve(p), device.FirstCurve()) << p;
+    EXPECT_EQ(device.UpperCurve(p), device.FirstCurve()) << p;
+    EXPECT_DOUBLE_EQ(device.DiffusorBandLevel(0), 33) << p;
 }
 
-TEST_F(DeviceTest, BracketingIgnoresThePressureFactorButInterpolationUsesIt)
+INSTANTIATE_TEST_SUITE_P(, DeviceOneCurve, ::testing::Values(0.0, 20.0, 500.0), [](const auto& info) {
+    return "Pressure" + std::to_string(static_cast<int>(info.param));
+});
+
+struct FactorCase
+{
+    const char* name;
+    double f;
+    double level;
+};
+
+using DevicePressureFactor = DeviceCases<DeviceTest, FactorCase>;
+
+TEST_P(DevicePressureFactor, BracketingIgnoresItButInterpolationUsesIt)
 {
     // With f = 2 the bracket is found at k q^2 (10 and 20 Pa) but the line runs
     // through k f q^2 (20 and 40 Pa): P = 10 Pa is no longer the lower curve's
     // point (35 + 5/20 * (10 - 40)). f = -1 counts as 1.
-    struct Case
-    {
-        double f;
-        double level;
-    };
-    for (const Case c : {Case{2, 27.5}, Case{-1, 30}, Case{1, 30}}) {
-        VCircDiffusorCirc device;
-        device.SetProduct(DiffuserProduct({FlatCurve(1, 0.001, 30, c.f), FlatCurve(4, 0.002, 35, c.f)}));
-        device.flow = 100;
-        device.pressure = 10;
-        EXPECT_NEAR(device.DiffusorBandLevel(0), c.level, 1e-9) << c.f;
-    }
+    const FactorCase& c = GetParam();
+    VCircDiffusorCirc device;
+    device.SetProduct(DiffuserProduct({FlatCurve(1, 0.001, 30, c.f), FlatCurve(4, 0.002, 35, c.f)}));
+    device.flow = 100;
+    device.pressure = 10;
+    EXPECT_NEAR(device.DiffusorBandLevel(0), c.level, 1e-9) << c.f;
 }
+
+const FactorCase FactorCases[] = {{"Factor2", 2, 27.5}, {"FactorMinus1", -1, 30}, {"Factor1", 1, 30}};
+INSTANTIATE_TEST_SUITE_P(, DevicePressureFactor, ::testing::ValuesIn(FactorCases), CaseName);
 
 TEST_F(DeviceTest, CalculateUsesTheCurveFormula)
 {
@@ -163,28 +197,33 @@ TEST_F(DeviceTest, CalculateUsesTheCurveFormula)
     EXPECT_EQ(bare.DiffusorBandLevel(0), 0);
 }
 
-TEST_F(DeviceTest, GroupCorrectionLowersSomeGroups)
+struct GroupCase
 {
+    int group;
+    WholeSpectrum expected;
+};
+
+using DeviceGroupCorrection = DeviceCases<DeviceTest, GroupCase>;
+
+TEST_P(DeviceGroupCorrection, LowersSomeGroups)
+{
+    const GroupCase& c = GetParam();
     TCurve curve = FlatCurve(1, 0.001, 30);
     curve.BandCorrection = {0.4, 1.6, 2, 0, -1, -2.5, -3.5, 5};
-    struct Case
-    {
-        int group;
-        WholeSpectrum expected;
-    };
-    const Case cases[] = {
-        {790, {0, 2, 2, 0, -1, -2, -4, 5}},    {791, {-4, -2, -2, -4, -5, -6, -8, 1}},
-        {99, {-4, -2, -2, -4, -5, -6, -8, 1}}, {2293, {-4, -2, -2, -4, -5, -6, -8, 1}},
-        {2294, {0, 2, 2, 0, -1, -2, -4, 5}},
-    };
-    for (const Case& c : cases) {
-        VHashProduct product = DiffuserProduct({curve});
-        product.ProductGroup = c.group;
-        VRectDiffusorCircBox device;
-        device.SetProduct(product);
-        EXPECT_EQ(device.bandcorrection, c.expected) << c.group;
-    }
+    VHashProduct product = DiffuserProduct({curve});
+    product.ProductGroup = c.group;
+    VRectDiffusorCircBox device;
+    device.SetProduct(product);
+    EXPECT_EQ(device.bandcorrection, c.expected) << c.group;
 }
+
+const GroupCase GroupCases[] = {
+    {790, {0, 2, 2, 0, -1, -2, -4, 5}},    {791, {-4, -2, -2, -4, -5, -6, -8, 1}},
+    {99, {-4, -2, -2, -4, -5, -6, -8, 1}}, {2293, {-4, -2, -2, -4, -5, -6, -8, 1}},
+    {2294, {0, 2, 2, 0, -1, -2, -4, 5}},
+};
+INSTANTIATE_TEST_SUITE_P(, DeviceGroupCorrection, ::testing::ValuesIn(GroupCases),
+                         [](const auto& info) { return "Group" + std::to_string(info.param.group); });
 
 TEST_F(DeviceTest, DiffuserTakesItsProduct)
 {
@@ -217,22 +256,33 @@ TEST_F(DeviceTest, DiffuserTakesItsProduct)
     EXPECT_EQ(device.Product()->Curves.size(), 4u);
 }
 
-TEST_F(DeviceTest, CurveLookupByKey)
+TEST_F(DeviceTest, CurveLookupWithoutAProduct)
 {
     VCircDiffusorCirc device;
     EXPECT_EQ(device.CurveByKey(1), nullptr);
+}
+
+struct KeyCase
+{
+    int key;
+    double level; // 0 for none
+};
+
+using DeviceCurveLookup = DeviceCases<DeviceTest, KeyCase>;
+
+TEST_P(DeviceCurveLookup, ByKey)
+{
+    const KeyCase& c = GetParam();
+    VCircDiffusorCirc device;
     device.SetProduct(DiffuserProduct({FlatCurve(20, 0.001, 30), FlatCurve(1, 0.001, 31),
                                        FlatCurve(4, 0.002, 32), FlatCurve(4, 0.003, 33)}));
-    struct Case
-    {
-        int key;
-        double level; // 0 for none
-    };
-    for (const Case& c : {Case{1, 31}, Case{20, 30}, Case{4, 33}, Case{3, 0}}) {
-        const TCurve* curve = device.CurveByKey(c.key);
-        EXPECT_EQ(curve ? curve->TotalIntercept : 0, c.level) << c.key;
-    }
+    const TCurve* curve = device.CurveByKey(c.key);
+    EXPECT_EQ(curve ? curve->TotalIntercept : 0, c.level) << c.key;
 }
+
+const KeyCase KeyCases[] = {{1, 31}, {20, 30}, {4, 33}, {3, 0}};
+INSTANTIATE_TEST_SUITE_P(, DeviceCurveLookup, ::testing::ValuesIn(KeyCases),
+                         [](const auto& info) { return "Key" + std::to_string(info.param.key); });
 
 class RoofHood : public DeviceTest
 {
@@ -448,29 +498,35 @@ QStringList ChildNames(const XmlElement& element)
     return names;
 }
 
-TEST_F(DeviceTest, XmlKeysFollowTheCommonKeys)
+struct XmlKeysCase
 {
-    struct Case
-    {
-        std::unique_ptr<VLocalObj> device;
-        QStringList tail;
-    };
-    Case cases[] = {
-        {std::make_unique<VLocalObj>(), {"SystemTypeEx", "numofdevice", "dirfactor"}},
-        {std::make_unique<VLowImpulsDiffusor>(), {"dirfactor", "dim", "idflowpattern"}},
-        {std::make_unique<VGenericDiffusor>(), {"dim", "idflowpattern", "hasdata"}},
-        {std::make_unique<VCircRoofTop>(), {"dirfactor", "connectiondim", "ptal"}},
-        {std::make_unique<VGenericHood>(), {"connectiondim", "ptal", "hasdata"}},
-    };
-    for (Case& c : cases) {
-        XmlDocument document;
-        XmlElement element = document.createElement(QStringLiteral("s_device"));
-        c.device->WriteXml(document, element);
-        const QStringList names = ChildNames(element);
-        EXPECT_EQ(names.first(), QStringLiteral("classtype"));
-        EXPECT_EQ(names.mid(names.size() - c.tail.size()), c.tail) << c.device->classtype.toStdString();
-    }
+    const char* name;
+    std::unique_ptr<VBaseComponent> (*make)();
+    QStringList tail;
+};
+
+using DeviceXmlKeys = DeviceCases<DeviceTest, XmlKeysCase>;
+
+TEST_P(DeviceXmlKeys, FollowTheCommonKeys)
+{
+    const XmlKeysCase& c = GetParam();
+    const std::unique_ptr<VBaseComponent> device = c.make();
+    XmlDocument document;
+    XmlElement element = document.createElement(QStringLiteral("s_device"));
+    device->WriteXml(document, element);
+    const QStringList names = ChildNames(element);
+    EXPECT_EQ(names.first(), QStringLiteral("classtype"));
+    EXPECT_EQ(names.mid(names.size() - c.tail.size()), c.tail) << device->classtype.toStdString();
 }
+
+const XmlKeysCase XmlKeysCases[] = {
+    {"VLocalObj", &Make<VLocalObj>, {"SystemTypeEx", "numofdevice", "dirfactor"}},
+    {"VLowImpulsDiffusor", &Make<VLowImpulsDiffusor>, {"dirfactor", "dim", "idflowpattern"}},
+    {"VGenericDiffusor", &Make<VGenericDiffusor>, {"dim", "idflowpattern", "hasdata"}},
+    {"VCircRoofTop", &Make<VCircRoofTop>, {"dirfactor", "connectiondim", "ptal"}},
+    {"VGenericHood", &Make<VGenericHood>, {"connectiondim", "ptal", "hasdata"}},
+};
+INSTANTIATE_TEST_SUITE_P(, DeviceXmlKeys, ::testing::ValuesIn(XmlKeysCases), CaseName);
 
 TEST_F(DeviceTest, XmlRoundTripOfDevices)
 {
@@ -510,27 +566,37 @@ TEST_F(DeviceTest, XmlRoundTripOfDevices)
     EXPECT_FALSE(other.hasdata);
 }
 
-TEST(RoomDeviceKinds, DiffusersAndHoodsAreRoomDevices)
+struct RoomDeviceCase
 {
-    struct Case
-    {
-        std::unique_ptr<VBaseComponent> component;
-        bool device;
-        bool marker;
-    };
-    Case cases[] = {
-        {std::make_unique<VCircDiffusorCirc>(), true, false},
-        {std::make_unique<VLowImpulsDiffusor>(), true, false},
-        {std::make_unique<VGenericDiffusor>(), true, false},
-        {std::make_unique<VCircRoofTop>(), true, false},
-        {std::make_unique<VGenericHood>(), true, false},
-        {std::make_unique<VLocalObj>(), false, false}, // an other-noise source
-        {std::make_unique<VDummyLocal>(), false, true},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(c.component->IsRoomDevice(), c.device) << c.component->classtype.toStdString();
-        EXPECT_EQ(IsRoomMarker(*c.component), c.marker) << c.component->classtype.toStdString();
-    }
+    const char* name;
+    std::unique_ptr<VBaseComponent> (*make)();
+    bool device;
+    bool marker;
+};
+
+using RoomDeviceKind = ::testing::TestWithParam<RoomDeviceCase>;
+
+TEST_P(RoomDeviceKind, DiffusersAndHoodsAreRoomDevices)
+{
+    const RoomDeviceCase& c = GetParam();
+    const std::unique_ptr<VBaseComponent> component = c.make();
+    EXPECT_EQ(component->IsRoomDevice(), c.device) << component->classtype.toStdString();
+    EXPECT_EQ(IsRoomMarker(*component), c.marker) << component->classtype.toStdString();
+}
+
+const RoomDeviceCase RoomDeviceCases[] = {
+    {"VCircDiffusorCirc", &Make<VCircDiffusorCirc>, true, false},
+    {"VLowImpulsDiffusor", &Make<VLowImpulsDiffusor>, true, false},
+    {"VGenericDiffusor", &Make<VGenericDiffusor>, true, false},
+    {"VCircRoofTop", &Make<VCircRoofTop>, true, false},
+    {"VGenericHood", &Make<VGenericHood>, true, false},
+    {"VLocalObj", &Make<VLocalObj>, false, false}, // an other-noise source
+    {"VDummyLocal", &Make<VDummyLocal>, false, true},
+};
+INSTANTIATE_TEST_SUITE_P(, RoomDeviceKind, ::testing::ValuesIn(RoomDeviceCases), CaseName);
+
+TEST(RoomDeviceKinds, DummyLocalClassType)
+{
     EXPECT_EQ(VDummyLocal().classtype, QStringLiteral("VDummyLocal"));
 }
 

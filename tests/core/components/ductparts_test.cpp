@@ -11,6 +11,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <string>
 
 using namespace zs;
 
@@ -61,119 +62,152 @@ QStringList ChildNames(const XmlElement& element)
     return names;
 }
 
-} // namespace
-
-TEST_F(DuctPartTest, CircularStraightAttenuationByDiameterClass)
+template <typename Case> struct DuctPartCases : DuctPartTest, ::testing::WithParamInterface<Case>
 {
-    const RealSpectrum upTo200{0.1, 0.1, 0.15, 0.15, 0.3, 0.3, 0.3, 0.3};
-    const RealSpectrum upTo400{0.06, 0.1, 0.1, 0.15, 0.2, 0.2, 0.2, 0.2};
-    const RealSpectrum upTo800{0.03, 0.06, 0.06, 0.1, 0.15, 0.15, 0.15, 0.15};
-    const RealSpectrum larger{0.03, 0.03, 0.03, 0.06, 0.06, 0.06, 0.06, 0.06};
-    struct Case
-    {
-        int d1;
-        int length;
-        RealSpectrum expected;
-    };
-    const Case cases[] = {
-        {125, 3000, {0.3, 0.3, 0.45, 0.45, 0.9, 0.9, 0.9, 0.9}},
-        {200, 1000, upTo200},
-        {201, 6000, Scaled(upTo400, 6)},
-        {400, 1000, upTo400},
-        {800, 3000, Scaled(upTo800, 3)},
-        {801, 1000, larger},
-        {125, 0, {}},
-    };
-    for (const Case& c : cases) {
-        VCircStraight duct;
-        duct.d1 = duct.d2 = c.d1;
-        duct.SetLength(c.length);
-        duct.CalcAttenuation();
-        ExpectBands(duct.attenuation, c.expected, "d1 " + std::to_string(c.d1));
-    }
+};
+
+template <typename T> std::unique_ptr<VDuctComponent> Make()
+{
+    return std::make_unique<T>();
 }
 
-TEST_F(DuctPartTest, RectangularStraightAttenuationOverTheEffectiveLength)
+const RealSpectrum upTo200{0.1, 0.1, 0.15, 0.15, 0.3, 0.3, 0.3, 0.3};
+const RealSpectrum upTo400{0.06, 0.1, 0.1, 0.15, 0.2, 0.2, 0.2, 0.2};
+const RealSpectrum upTo800{0.03, 0.06, 0.06, 0.1, 0.15, 0.15, 0.15, 0.15};
+const RealSpectrum larger{0.03, 0.03, 0.03, 0.06, 0.06, 0.06, 0.06, 0.06};
+
+struct CircStraightCase
 {
-    struct Case
-    {
-        int a;
-        int b;
-        int length;
-        RealSpectrum expected;
-    };
-    const Case cases[] = {
-        // dh 0.375 m, Le 1.25 m below 5 dh.
-        {500, 300, 1250, {0.75, 0.75, 0.5625, 0.375, 0.25, 0.25, 0.25, 0.25}},
-        // Le limited to 5 dh = 1.875 m.
-        {500, 300, 4000, Scaled({0.6, 0.6, 0.45, 0.3, 0.2, 0.2, 0.2, 0.2}, 1.875)},
-        // dh 0.2 m exactly: the smallest class; Le 1 m.
-        {200, 200, 1000, {0.6, 0.6, 0.45, 0.3, 0.3, 0.3, 0.3, 0.3}},
-        // dh 0.8 m.
-        {800, 800, 2000, Scaled({0.6, 0.6, 0.3, 0.15, 0.15, 0.15, 0.15, 0.15}, 2)},
-        // dh 1.2 m.
-        {1200, 1200, 3000, Scaled({0.45, 0.3, 0.15, 0.1, 0.06, 0.06, 0.06, 0.06}, 3)},
-        // No cross-section, no length to count.
-        {0, 0, 3000, {}},
-    };
-    for (const Case& c : cases) {
-        VRectStraight duct;
-        duct.a = c.a;
-        duct.b = c.b;
-        duct.SetLength(c.length);
-        duct.CalcAttenuation();
-        ExpectBands(duct.attenuation, c.expected, std::to_string(c.a) + "x" + std::to_string(c.b));
-    }
+    int d1;
+    int length;
+    RealSpectrum expected;
+};
+
+using CircStraightAttenuation = DuctPartCases<CircStraightCase>;
+
+TEST_P(CircStraightAttenuation, ByDiameterClass)
+{
+    const CircStraightCase& c = GetParam();
+    VCircStraight duct;
+    duct.d1 = duct.d2 = c.d1;
+    duct.SetLength(c.length);
+    duct.CalcAttenuation();
+    ExpectBands(duct.attenuation, c.expected, "d1 " + std::to_string(c.d1));
 }
 
-TEST_F(DuctPartTest, RectangularBendAttenuationFollowsTheOutlet)
+const CircStraightCase CircStraightCases[] = {
+    {125, 3000, {0.3, 0.3, 0.45, 0.45, 0.9, 0.9, 0.9, 0.9}},
+    {200, 1000, upTo200},
+    {201, 6000, Scaled(upTo400, 6)},
+    {400, 1000, upTo400},
+    {800, 3000, Scaled(upTo800, 3)},
+    {801, 1000, larger},
+    {125, 0, {}},
+};
+INSTANTIATE_TEST_SUITE_P(, CircStraightAttenuation, ::testing::ValuesIn(CircStraightCases),
+                         [](const auto& info) {
+                             return "D" + std::to_string(info.param.d1) + "L" +
+                                    std::to_string(info.param.length);
+                         });
+
+struct RectStraightCase
 {
-    struct Case
-    {
-        int a2;
-        int b;
-        RealSpectrum expected;
-    };
-    const Case cases[] = {
-        {250, 250, {0, 0, 0, 1, 2, 3, 3, 3}},   // dh 0.25
-        {400, 400, {0, 0, 1, 2, 3, 3, 3, 3}},   // dh 0.4
-        {1000, 1000, {0, 1, 2, 3, 3, 3, 3, 3}}, // dh 1.0
-        {1200, 1200, {1, 2, 3, 3, 3, 3, 3, 3}}, // dh 1.2
-    };
-    for (const Case& c : cases) {
-        VRectBend bend;
-        bend.a1 = 3000; // the inlet plays no part
-        bend.a2 = c.a2;
-        bend.b = c.b;
-        bend.CalcAttenuation();
-        ExpectBands(bend.attenuation, c.expected, "a2 " + std::to_string(c.a2));
-    }
+    int a;
+    int b;
+    int length;
+    RealSpectrum expected;
+};
+
+using RectStraightAttenuation = DuctPartCases<RectStraightCase>;
+
+TEST_P(RectStraightAttenuation, OverTheEffectiveLength)
+{
+    const RectStraightCase& c = GetParam();
+    VRectStraight duct;
+    duct.a = c.a;
+    duct.b = c.b;
+    duct.SetLength(c.length);
+    duct.CalcAttenuation();
+    ExpectBands(duct.attenuation, c.expected, std::to_string(c.a) + "x" + std::to_string(c.b));
 }
 
-TEST_F(DuctPartTest, StraightDuctFlowNoiseIsLimitedTo0And85)
+const RectStraightCase RectStraightCases[] = {
+    // dh 0.375 m, Le 1.25 m below 5 dh.
+    {500, 300, 1250, {0.75, 0.75, 0.5625, 0.375, 0.25, 0.25, 0.25, 0.25}},
+    // Le limited to 5 dh = 1.875 m.
+    {500, 300, 4000, Scaled({0.6, 0.6, 0.45, 0.3, 0.2, 0.2, 0.2, 0.2}, 1.875)},
+    // dh 0.2 m exactly: the smallest class; Le 1 m.
+    {200, 200, 1000, {0.6, 0.6, 0.45, 0.3, 0.3, 0.3, 0.3, 0.3}},
+    // dh 0.8 m.
+    {800, 800, 2000, Scaled({0.6, 0.6, 0.3, 0.15, 0.15, 0.15, 0.15, 0.15}, 2)},
+    // dh 1.2 m.
+    {1200, 1200, 3000, Scaled({0.45, 0.3, 0.15, 0.1, 0.06, 0.06, 0.06, 0.06}, 3)},
+    // No cross-section, no length to count.
+    {0, 0, 3000, {}},
+};
+INSTANTIATE_TEST_SUITE_P(, RectStraightAttenuation, ::testing::ValuesIn(RectStraightCases),
+                         [](const auto& info) {
+                             return std::to_string(info.param.a) + "x" + std::to_string(info.param.b) + "L" +
+                                    std::to_string(info.param.length);
+                         });
+
+struct RectBendCase
 {
-    struct Case
-    {
-        const char* what;
-        std::unique_ptr<VDuctComponent> duct;
-        double flow;
-        WholeSpectrum expected;
-    };
-    Case cases[] = {
-        {"circular 125, 100 l/s", std::make_unique<VCircStraight>(), 100, {32, 31, 30, 28, 27, 26, 16, 6}},
-        {"rectangular 500x300, 2000 l/s",
-         std::make_unique<VRectStraight>(),
-         2000,
-         {54, 53, 52, 50, 49, 48, 38, 28}},
-        {"above 85 dB", std::make_unique<VCircStraight>(), 5000, {85, 85, 85, 85, 85, 85, 85, 85}},
-        {"below 0 dB", std::make_unique<VCircStraight>(), 1, {0, 0, 0, 0, 0, 0, 0, 0}},
-    };
-    for (Case& c : cases) {
-        c.duct->flow = c.flow;
-        c.duct->Calculate();
-        ExpectBands(c.duct->soundgeneration, c.expected, c.what);
-    }
+    int a2;
+    int b;
+    RealSpectrum expected;
+};
+
+using RectBendAttenuation = DuctPartCases<RectBendCase>;
+
+TEST_P(RectBendAttenuation, FollowsTheOutlet)
+{
+    const RectBendCase& c = GetParam();
+    VRectBend bend;
+    bend.a1 = 3000; // the inlet plays no part
+    bend.a2 = c.a2;
+    bend.b = c.b;
+    bend.CalcAttenuation();
+    ExpectBands(bend.attenuation, c.expected, "a2 " + std::to_string(c.a2));
 }
+
+const RectBendCase RectBendCases[] = {
+    {250, 250, {0, 0, 0, 1, 2, 3, 3, 3}},   // dh 0.25
+    {400, 400, {0, 0, 1, 2, 3, 3, 3, 3}},   // dh 0.4
+    {1000, 1000, {0, 1, 2, 3, 3, 3, 3, 3}}, // dh 1.0
+    {1200, 1200, {1, 2, 3, 3, 3, 3, 3, 3}}, // dh 1.2
+};
+INSTANTIATE_TEST_SUITE_P(, RectBendAttenuation, ::testing::ValuesIn(RectBendCases), [](const auto& info) {
+    return "Outlet" + std::to_string(info.param.a2) + "x" + std::to_string(info.param.b);
+});
+
+struct StraightNoiseCase
+{
+    const char* name;
+    std::unique_ptr<VDuctComponent> (*make)();
+    double flow;
+    WholeSpectrum expected;
+};
+
+using StraightDuctFlowNoise = DuctPartCases<StraightNoiseCase>;
+
+TEST_P(StraightDuctFlowNoise, IsLimitedTo0And85)
+{
+    const StraightNoiseCase& c = GetParam();
+    const std::unique_ptr<VDuctComponent> duct = c.make();
+    duct->flow = c.flow;
+    duct->Calculate();
+    ExpectBands(duct->soundgeneration, c.expected, c.name);
+}
+
+const StraightNoiseCase StraightNoiseCases[] = {
+    {"Circular125At100", &Make<VCircStraight>, 100, {32, 31, 30, 28, 27, 26, 16, 6}},
+    {"Rectangular500x300At2000", &Make<VRectStraight>, 2000, {54, 53, 52, 50, 49, 48, 38, 28}},
+    {"Above85dB", &Make<VCircStraight>, 5000, {85, 85, 85, 85, 85, 85, 85, 85}},
+    {"Below0dB", &Make<VCircStraight>, 1, {0, 0, 0, 0, 0, 0, 0, 0}},
+};
+INSTANTIATE_TEST_SUITE_P(, StraightDuctFlowNoise, ::testing::ValuesIn(StraightNoiseCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DuctPartTest, BendFlowNoise)
 {
@@ -371,3 +405,5 @@ TEST_F(DuctPartTest, FittingFormulaTerms)
     EXPECT_NEAR(RoundingCorrection(10, 0.075), (6.793 - 1.86) * 0.5, 1e-12);
     EXPECT_NEAR(StrouhalNumber(1000, 0.5, 20), 25, 1e-12);
 }
+
+} // namespace

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 using namespace zs;
 
@@ -49,41 +50,49 @@ XmlElement Written(VBaseComponent& component, XmlDocument& document)
     return element;
 }
 
-} // namespace
-
-TEST_F(FanTest, HandsOnTheSpectrumOfModeAndSide)
+template <typename Case> struct FanCases : FanTest, ::testing::WithParamInterface<Case>
 {
-    struct Case
-    {
-        int mode;
-        int side;
-        double level;
-    };
-    const Case cases[] = {
-        {2, 1, 10}, // room, supply: pressure side room
-        {2, 2, 40}, // room, exhaust: suction side room
-        {5, 1, 30}, // surroundings, supply (outlet): pressure side surroundings
-        {5, 2, 20}, // surroundings, exhaust (inlet): suction side surroundings
-        {0, 1, 0},  {2, 0, 0}, {5, 3, 0},
-    };
-    for (const Case& c : cases) {
-        project.CalcMode = static_cast<CalculationMode>(c.mode);
-        VFanObject fan;
-        SetFourSpectra(fan);
-        fan.airdirection = c.side;
-        fan.lwafter.fill(-1);
-        for (int k = 0; k < BandCount; ++k)
-            EXPECT_EQ(fan.LwAfter(k), c.level) << "mode " << c.mode << ", side " << c.side;
-        EXPECT_EQ(fan.lwafter, RealSpectrum({-1, -1, -1, -1, -1, -1, -1, -1})); // not stored
-        // The total is of the levels handed on, not of the stored bands.
-        RealSpectrum handedOn;
-        handedOn.fill(c.level);
-        EXPECT_EQ(fan.TotalLwAfter(), RoundHalfEven(WeightedTotalReal(handedOn)));
-        fan.SelectSpectrum();
-        EXPECT_EQ(fan.soundgeneration, Flat(static_cast<int>(c.level)))
-            << "mode " << c.mode << ", side " << c.side;
-    }
+};
+
+struct HandOnCase
+{
+    int mode;
+    int side;
+    double level;
+};
+
+using FanHandsOn = FanCases<HandOnCase>;
+
+TEST_P(FanHandsOn, TheSpectrumOfModeAndSide)
+{
+    const HandOnCase& c = GetParam();
+    project.CalcMode = static_cast<CalculationMode>(c.mode);
+    VFanObject fan;
+    SetFourSpectra(fan);
+    fan.airdirection = c.side;
+    fan.lwafter.fill(-1);
+    for (int k = 0; k < BandCount; ++k)
+        EXPECT_EQ(fan.LwAfter(k), c.level) << "mode " << c.mode << ", side " << c.side;
+    EXPECT_EQ(fan.lwafter, RealSpectrum({-1, -1, -1, -1, -1, -1, -1, -1})); // not stored
+    // The total is of the levels handed on, not of the stored bands.
+    RealSpectrum handedOn;
+    handedOn.fill(c.level);
+    EXPECT_EQ(fan.TotalLwAfter(), RoundHalfEven(WeightedTotalReal(handedOn)));
+    fan.SelectSpectrum();
+    EXPECT_EQ(fan.soundgeneration, Flat(static_cast<int>(c.level)))
+        << "mode " << c.mode << ", side " << c.side;
 }
+
+const HandOnCase HandOnCases[] = {
+    {2, 1, 10}, // room, supply: pressure side room
+    {2, 2, 40}, // room, exhaust: suction side room
+    {5, 1, 30}, // surroundings, supply (outlet): pressure side surroundings
+    {5, 2, 20}, // surroundings, exhaust (inlet): suction side surroundings
+    {0, 1, 0},  {2, 0, 0}, {5, 3, 0},
+};
+INSTANTIATE_TEST_SUITE_P(, FanHandsOn, ::testing::ValuesIn(HandOnCases), [](const auto& info) {
+    return "Mode" + std::to_string(info.param.mode) + "Side" + std::to_string(info.param.side);
+});
 
 TEST_F(FanTest, SurroundingsExhaustChainStartsWithTheSuctionSideSpectrum)
 {
@@ -262,3 +271,5 @@ TEST_F(FanTest, GenericComponentKeepsWhatItIsGiven)
     EXPECT_EQ(copy->attenuation, generic.attenuation);
     EXPECT_EQ(copy->classtype, QStringLiteral("VGeneric"));
 }
+
+} // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 using namespace zs;
 using zs::test::Arrange;
@@ -45,37 +46,52 @@ std::unique_ptr<VRectBendSilencer> Bend(const VHashProduct& p, int width, int l1
     return s;
 }
 
-} // namespace
+template <typename Case> struct RectBendCases : RectBendTest, ::testing::WithParamInterface<Case>
+{
+};
 
-TEST_F(RectBendTest, BendTermAndTheStraightLegsBeyondThreeHundredMillimetres)
+// Names a case after its two leg lengths.
+constexpr auto LegsName = [](const auto& info) {
+    return "Legs" + std::to_string(info.param.l1) + "And" + std::to_string(info.param.l2);
+};
+
+struct LegCase
+{
+    int l1;
+    int l2;
+    double at1000;
+};
+
+using RectBendLegs = RectBendCases<LegCase>;
+
+TEST_P(RectBendLegs, BendTermAndTheStraightLegsBeyondThreeHundredMillimetres)
 {
     // 600 mm, three 100 mm baffles, gap 100: the legs take the default table,
     // whose 1000 Hz value grows by 40.5/1400 dB per mm.
+    const LegCase& c = GetParam();
     const VHashProduct p = BendProduct();
-    struct Case
-    {
-        int l1;
-        int l2;
-        double at1000;
-    };
-    const Case cases[] = {
-        {150, 150, 20},   // the bend alone: 20.49
-        {151, 150, 21},   // 20.49 + 0.029
-        {500, 500, 41},   // 20.49 + 20.25
-        {1500, 1500, 60}, // capped
-    };
-    for (const Case& c : cases) {
-        const auto sOwner = Bend(p, 600, c.l1, c.l2);
-        VRectBendSilencer& s = *sOwner;
-        s.CalcAttenuation(s.OwnRecord());
-        EXPECT_EQ(s.Attenuation(4), c.at1000) << c.l1 << "+" << c.l2;
-        // 63 Hz: thickness and gap only, 100^0.5 100^-0.5 = 1.
-        if (c.l1 + c.l2 <= 300) {
-            EXPECT_EQ(s.Attenuation(0), 1);
-        }
+    const auto sOwner = Bend(p, 600, c.l1, c.l2);
+    VRectBendSilencer& s = *sOwner;
+    s.CalcAttenuation(s.OwnRecord());
+    EXPECT_EQ(s.Attenuation(4), c.at1000) << c.l1 << "+" << c.l2;
+    // 63 Hz: thickness and gap only, 100^0.5 100^-0.5 = 1.
+    if (c.l1 + c.l2 <= 300) {
+        EXPECT_EQ(s.Attenuation(0), 1);
     }
+}
 
+const LegCase LegCases[] = {
+    {150, 150, 20},   // the bend alone: 20.49
+    {151, 150, 21},   // 20.49 + 0.029
+    {500, 500, 41},   // 20.49 + 20.25
+    {1500, 1500, 60}, // capped
+};
+INSTANTIATE_TEST_SUITE_P(, RectBendLegs, ::testing::ValuesIn(LegCases), LegsName);
+
+TEST_F(RectBendTest, AttenuationWithoutARecordIsNotComputed)
+{
     // Without a record nothing is computed.
+    const VHashProduct p = BendProduct();
     const auto noneOwner = Bend(p, 600, 500, 500);
     VRectBendSilencer& none = *noneOwner;
     none.SetAttenuation(4, 3.5);
@@ -83,95 +99,124 @@ TEST_F(RectBendTest, BendTermAndTheStraightLegsBeyondThreeHundredMillimetres)
     EXPECT_EQ(none.Attenuation(4), 3.5);
 }
 
-TEST_F(RectBendTest, WidthTermStopsAtFifteenHundredMillimetres)
+struct WidthCase
 {
+    int width;
+    double at125;
+};
+
+using RectBendWidthTerm = RectBendCases<WidthCase>;
+
+TEST_P(RectBendWidthTerm, StopsAtFifteenHundredMillimetres)
+{
+    const WidthCase& c = GetParam();
     const VHashProduct p = BendProduct();
-    struct Case
-    {
-        int width;
-        double at125;
-    };
-    const Case cases[] = {{1000, 32}, {1500, 39}, {2000, 39}, {3000, 39}}; // sqrt(1000), sqrt(1500)
-    for (const Case& c : cases) {
-        const auto sOwner = Bend(p, c.width, 150, 150);
-        VRectBendSilencer& s = *sOwner;
-        s.CalcAttenuation(s.OwnRecord());
-        EXPECT_EQ(s.Attenuation(1), c.at125) << c.width;
-    }
+    const auto sOwner = Bend(p, c.width, 150, 150);
+    VRectBendSilencer& s = *sOwner;
+    s.CalcAttenuation(s.OwnRecord());
+    EXPECT_EQ(s.Attenuation(1), c.at125) << c.width;
 }
 
-TEST_F(RectBendTest, RegeneratedSoundAtTheGapVelocityForBothSystems)
+const WidthCase WidthCases[] = {{1000, 32}, {1500, 39}, {2000, 39}, {3000, 39}}; // sqrt(1000), sqrt(1500)
+INSTANTIATE_TEST_SUITE_P(, RectBendWidthTerm, ::testing::ValuesIn(WidthCases),
+                         [](const auto& info) { return "Width" + std::to_string(info.param.width); });
+
+struct SystemCase
+{
+    int system;
+    int expected;
+};
+
+using RectBendRegeneratedSound = RectBendCases<SystemCase>;
+
+TEST_P(RectBendRegeneratedSound, AtTheGapVelocity)
 {
     // Gap velocity 6 m/s (v_1 would be 5) over 0.3 m2.
+    const auto& [system, expected] = GetParam();
     const VHashProduct p = BendProduct();
     project.AirFlow = 900;
-    for (const auto& [system, expected] : {std::pair{1, 23}, std::pair{2, 28}}) {
-        project.System = static_cast<SystemSide>(system);
-        const auto sOwner = Bend(p, 600, 150, 150);
-        VRectBendSilencer& s = *sOwner;
-        s.BaffleThicknessReduction = 10;
-        s.Calculate();
-        for (int k = 0; k < BandCount; ++k)
-            EXPECT_EQ(s.SoundGeneration(k), expected) << "system " << system; // 10 lg 6 + 20 (25) - 5.23
-    }
+    project.System = static_cast<SystemSide>(system);
+    const auto sOwner = Bend(p, 600, 150, 150);
+    VRectBendSilencer& s = *sOwner;
+    s.BaffleThicknessReduction = 10;
+    s.Calculate();
+    for (int k = 0; k < BandCount; ++k)
+        EXPECT_EQ(s.SoundGeneration(k), expected) << "system " << system; // 10 lg 6 + 20 (25) - 5.23
 }
 
-TEST_F(RectBendTest, PressureDropAddsTheBendLossAndRubsOnlyOverTheLegs)
+const SystemCase SystemCases[] = {{1, 23}, {2, 28}};
+INSTANTIATE_TEST_SUITE_P(, RectBendRegeneratedSound, ::testing::ValuesIn(SystemCases),
+                         [](const auto& info) { return "System" + std::to_string(info.param.system); });
+
+struct PressureCase
 {
+    int l1;
+    int l2;
+    double expected;
+};
+
+using RectBendPressureDrop = RectBendCases<PressureCase>;
+
+TEST_P(RectBendPressureDrop, AddsTheBendLossAndRubsOnlyOverTheLegs)
+{
+    const PressureCase& c = GetParam();
     const VHashProduct p = BendProduct();
     project.AirFlow = 900;
     project.PaFactor = 1.5;
-    struct Case
-    {
-        int l1;
-        int l2;
-        double expected;
-    };
-    const Case cases[] = {
-        {400, 500, 29.849777657}, // (0.45 0.6 6^2 + 5.4 + 2.4 + friction over 0.6 m) 1.5
-        {150, 150, 26.28},        // no legs
-        {100, 100, 26.28},        // shorter than the bend: still no legs
-    };
-    for (const Case& c : cases) {
-        const auto sOwner = Bend(p, 600, c.l1, c.l2);
-        VRectBendSilencer& s = *sOwner;
-        s.TakeProjectInputs();
-        s.flow = 900;
-        s.kinlet = 0.5;
-        s.BaffleThicknessReduction = 10;
-        EXPECT_NEAR(s.PressureDrop(), c.expected, 1e-8) << c.l1 << "+" << c.l2;
-        EXPECT_DOUBLE_EQ(s.pressure, s.PressureDrop());
-    }
+    const auto sOwner = Bend(p, 600, c.l1, c.l2);
+    VRectBendSilencer& s = *sOwner;
+    s.TakeProjectInputs();
+    s.flow = 900;
+    s.kinlet = 0.5;
+    s.BaffleThicknessReduction = 10;
+    EXPECT_NEAR(s.PressureDrop(), c.expected, 1e-8) << c.l1 << "+" << c.l2;
+    EXPECT_DOUBLE_EQ(s.pressure, s.PressureDrop());
 }
 
-TEST_F(RectBendTest, NamesAndDrawingText)
-{
-    struct Case
-    {
-        const char* templ;
-        const char* shape;
-        bool changed;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"ZKB Bt/Bd W H L1 L2 C", "r", false, "ZKB 100/100 600 500 150 200 B 01 r"},
-        {"ZKB Bt/Bd W H L1 L2 C", "r", true, "ZKB 100/100 600 500 150 200 B 01"},
-        {"ZKB W H L1 L2 Cr", "r", false, "ZKB 600 500 150 200 B 01r"},
-        // The first W, H and C wherever they stand; the blank even without a shape text.
-        {"CHW W H L1 L2 C", "", false, "B 01500600 W H 150 200 C "},
-    };
-    for (const Case& c : cases) {
-        VHashProduct p = BendProduct();
-        p.ProductName = QString::fromLatin1(c.templ);
-        p.BaffleShapeText = QString::fromLatin1(c.shape);
-        const auto sOwner = Bend(p, 600, 150, 200);
-        VRectBendSilencer& s = *sOwner;
-        s.baffleshapechanged = c.changed;
-        EXPECT_EQ(s.ProductName(), QString::fromLatin1(c.expected)) << c.templ;
-        // Asking again, as the exchange record and the lists do, gives the same name.
-        EXPECT_EQ(s.ProductName(), QString::fromLatin1(c.expected)) << c.templ;
-    }
+const PressureCase PressureCases[] = {
+    {400, 500, 29.849777657}, // (0.45 0.6 6^2 + 5.4 + 2.4 + friction over 0.6 m) 1.5
+    {150, 150, 26.28},        // no legs
+    {100, 100, 26.28},        // shorter than the bend: still no legs
+};
+INSTANTIATE_TEST_SUITE_P(, RectBendPressureDrop, ::testing::ValuesIn(PressureCases), LegsName);
 
+struct NameCase
+{
+    const char* name;
+    const char* templ;
+    const char* shape;
+    bool changed;
+    const char* expected;
+};
+
+using RectBendNames = RectBendCases<NameCase>;
+
+TEST_P(RectBendNames, FromTheTemplate)
+{
+    const NameCase& c = GetParam();
+    VHashProduct p = BendProduct();
+    p.ProductName = QString::fromLatin1(c.templ);
+    p.BaffleShapeText = QString::fromLatin1(c.shape);
+    const auto sOwner = Bend(p, 600, 150, 200);
+    VRectBendSilencer& s = *sOwner;
+    s.baffleshapechanged = c.changed;
+    EXPECT_EQ(s.ProductName(), QString::fromLatin1(c.expected)) << c.templ;
+    // Asking again, as the exchange record and the lists do, gives the same name.
+    EXPECT_EQ(s.ProductName(), QString::fromLatin1(c.expected)) << c.templ;
+}
+
+const NameCase NameCases[] = {
+    {"BaffleTemplateWithShape", "ZKB Bt/Bd W H L1 L2 C", "r", false, "ZKB 100/100 600 500 150 200 B 01 r"},
+    {"BaffleTemplateShapeChanged", "ZKB Bt/Bd W H L1 L2 C", "r", true, "ZKB 100/100 600 500 150 200 B 01"},
+    {"ShapeAfterTheCode", "ZKB W H L1 L2 Cr", "r", false, "ZKB 600 500 150 200 B 01r"},
+    // The first W, H and C wherever they stand; the blank even without a shape text.
+    {"FirstWHAndCWhereverTheyStand", "CHW W H L1 L2 C", "", false, "B 01500600 W H 150 200 C "},
+};
+INSTANTIATE_TEST_SUITE_P(, RectBendNames, ::testing::ValuesIn(NameCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RectBendTest, ModelAndDrawingText)
+{
     // The model text is the opposite of the straight silencer's.
     const VHashProduct p = BendProduct();
     const auto sOwner = Bend(p, 600, 150, 200);
@@ -209,3 +254,5 @@ TEST_F(RectBendTest, ExchangeXmlAndCopyCarryTheSecondLeg)
     EXPECT_EQ(copy.width, 600);
     EXPECT_EQ(copy.classtype, QStringLiteral("VRectBendSilencer"));
 }
+
+} // namespace

@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
+#include <string>
 
 using namespace zs;
 
@@ -63,35 +65,45 @@ QStringList KeysAfterCommonOnes(const XmlElement& element)
     return names.mid(names.indexOf(QStringLiteral("SystemTypeEx")) + 1);
 }
 
-} // namespace
-
-TEST_F(TeeTest, OpeningsFollowThePathConfiguration)
+template <typename Case> struct TeeCases : TeeTest, ::testing::WithParamInterface<Case>
 {
-    struct Case
-    {
-        int imgindex;
-        double inlet;
-        double outlet;
-        double other;
-        double outletFt;
-    };
-    const double f = 3.2894736842105263;
-    const Case cases[] = {
-        {12, 250, 200, 160, 0.200 * f},
-        {13, 250, 160, 200, 0.160 * f},
-        {23, 200, 160, 250, 0.160 * f},
-        {31, 0, 0, 0, 0},
-    };
-    for (const Case& c : cases) {
-        VTee tee;
-        SetDims(tee, 250, 200, 160);
-        tee.imgindex = c.imgindex;
-        EXPECT_NEAR(tee.InletArea(), c.inlet ? Circle(c.inlet) : 0, 1e-12) << c.imgindex;
-        EXPECT_NEAR(tee.OutletArea(), c.outlet ? Circle(c.outlet) : 0, 1e-12) << c.imgindex;
-        EXPECT_NEAR(tee.OtherArea(), c.other ? Circle(c.other) : 0, 1e-12) << c.imgindex;
-        EXPECT_NEAR(tee.OutletDiameterFt(), c.outletFt, 1e-12) << c.imgindex;
-    }
+};
 
+struct OpeningCase
+{
+    int imgindex;
+    double inlet;
+    double outlet;
+    double other;
+    double outletFt;
+};
+
+using TeeOpenings = TeeCases<OpeningCase>;
+
+TEST_P(TeeOpenings, FollowThePathConfiguration)
+{
+    const OpeningCase& c = GetParam();
+    VTee tee;
+    SetDims(tee, 250, 200, 160);
+    tee.imgindex = c.imgindex;
+    EXPECT_NEAR(tee.InletArea(), c.inlet ? Circle(c.inlet) : 0, 1e-12) << c.imgindex;
+    EXPECT_NEAR(tee.OutletArea(), c.outlet ? Circle(c.outlet) : 0, 1e-12) << c.imgindex;
+    EXPECT_NEAR(tee.OtherArea(), c.other ? Circle(c.other) : 0, 1e-12) << c.imgindex;
+    EXPECT_NEAR(tee.OutletDiameterFt(), c.outletFt, 1e-12) << c.imgindex;
+}
+
+const double f = 3.2894736842105263;
+const OpeningCase OpeningCases[] = {
+    {12, 250, 200, 160, 0.200 * f},
+    {13, 250, 160, 200, 0.160 * f},
+    {23, 200, 160, 250, 0.160 * f},
+    {31, 0, 0, 0, 0},
+};
+INSTANTIATE_TEST_SUITE_P(, TeeOpenings, ::testing::ValuesIn(OpeningCases),
+                         [](const auto& info) { return "Path" + std::to_string(info.param.imgindex); });
+
+TEST_F(TeeTest, RectangularOpeningsFollowThePathConfiguration)
+{
     VRectTee rect;
     SetOpenings(rect, 400, 300, 300, 200, 200, 100);
     rect.imgindex = 13;
@@ -117,60 +129,75 @@ TEST_F(TeeTest, VelocitiesUseInletAndOutletFlows)
     EXPECT_EQ(tee.InletVelocity(), 0);
 }
 
-TEST_F(TeeTest, BranchAttenuation)
+std::unique_ptr<VTee> CircTee(int imgindex, double d1, double d2, double d3)
 {
-    struct Case
-    {
-        const char* what;
-        std::unique_ptr<VTee> tee;
-        double expected; // returned, unrounded
-        double bands;    // every attenuation band
-    };
-    auto circ = [](int imgindex, double d1, double d2, double d3) {
-        auto tee = std::make_unique<VTee>();
-        SetDims(*tee, d1, d2, d3);
-        tee->imgindex = imgindex;
-        return tee;
-    };
-    auto rect = [](int imgindex, int w1, int w2, int w3) {
-        auto tee = std::make_unique<VRectTee>();
-        SetOpenings(*tee, w1, 200, w2, 200, w3, 200);
-        tee->imgindex = imgindex;
-        return tee;
-    };
-    auto xtee = [](int imgindex, double d4) {
-        auto tee = std::make_unique<VXTee>();
-        SetDims(*tee, 250, 200, 160);
-        tee->dim4 = d4;
-        tee->imgindex = imgindex;
-        return tee;
-    };
-    auto rectx = [](int imgindex, int w4) {
-        auto tee = std::make_unique<VRectXTee>();
-        SetOpenings(*tee, 400, 200, 200, 200, 200, 200);
-        tee->width4 = w4;
-        tee->imgindex = imgindex;
-        return tee;
-    };
-    const double split12 = 10 * std::log10(Circle(200) / (Circle(200) + Circle(160)));
-    const double cross12 = 10 * std::log10(Circle(200) / (Circle(200) + 2 * Circle(160)));
-    Case cases[] = {
-        {"circular tee, 23", circ(23, 250, 200, 160), 3, 3},
-        {"circular tee, 12", circ(12, 250, 200, 160), -split12, 2},
-        // Outlet 3 against other opening 1: 10 lg(0.04 / 0.12).
-        {"rectangular tee, 23, opening 1 twice as wide", rect(23, 400, 200, 200), 10 * std::log10(3.0), 5},
-        {"rectangular tee, 23, equal openings", rect(23, 200, 200, 200), 10 * std::log10(2.0), 3},
-        {"rectangular tee, 12", rect(12, 200, 400, 200), 10 * std::log10(1.5), 2},
-        {"circular cross tee, 23", xtee(23, 160), 3, 3},
-        {"circular cross tee, 12", xtee(12, 160), -cross12, 4},
-        {"rectangular cross tee, 23", rectx(23, 200), 10 * std::log10(4.0), 6},
-    };
-    for (Case& c : cases) {
-        EXPECT_NEAR(c.tee->BranchAttenuation(), c.expected, 1e-9) << c.what;
-        for (int k = 0; k < BandCount; ++k)
-            EXPECT_EQ(c.tee->Attenuation(k), c.bands) << c.what << ", band " << k;
-    }
+    auto tee = std::make_unique<VTee>();
+    SetDims(*tee, d1, d2, d3);
+    tee->imgindex = imgindex;
+    return tee;
 }
+
+std::unique_ptr<VTee> RectTee(int imgindex, int w1, int w2, int w3)
+{
+    auto tee = std::make_unique<VRectTee>();
+    SetOpenings(*tee, w1, 200, w2, 200, w3, 200);
+    tee->imgindex = imgindex;
+    return tee;
+}
+
+std::unique_ptr<VTee> CrossTee(int imgindex, double d4)
+{
+    auto tee = std::make_unique<VXTee>();
+    SetDims(*tee, 250, 200, 160);
+    tee->dim4 = d4;
+    tee->imgindex = imgindex;
+    return tee;
+}
+
+std::unique_ptr<VTee> RectCrossTee(int imgindex, int w4)
+{
+    auto tee = std::make_unique<VRectXTee>();
+    SetOpenings(*tee, 400, 200, 200, 200, 200, 200);
+    tee->width4 = w4;
+    tee->imgindex = imgindex;
+    return tee;
+}
+
+struct BranchCase
+{
+    const char* name;
+    std::function<std::unique_ptr<VTee>()> make;
+    double expected; // returned, unrounded
+    double bands;    // every attenuation band
+};
+
+using TeeBranchAttenuation = TeeCases<BranchCase>;
+
+TEST_P(TeeBranchAttenuation, ByConfiguration)
+{
+    const BranchCase& c = GetParam();
+    const std::unique_ptr<VTee> tee = c.make();
+    EXPECT_NEAR(tee->BranchAttenuation(), c.expected, 1e-9) << c.name;
+    for (int k = 0; k < BandCount; ++k)
+        EXPECT_EQ(tee->Attenuation(k), c.bands) << c.name << ", band " << k;
+}
+
+const double split12 = 10 * std::log10(Circle(200) / (Circle(200) + Circle(160)));
+const double cross12 = 10 * std::log10(Circle(200) / (Circle(200) + 2 * Circle(160)));
+const BranchCase BranchCases[] = {
+    {"CircularTee23", [] { return CircTee(23, 250, 200, 160); }, 3, 3},
+    {"CircularTee12", [] { return CircTee(12, 250, 200, 160); }, -split12, 2},
+    // Outlet 3 against other opening 1: 10 lg(0.04 / 0.12).
+    {"RectangularTee23Opening1TwiceAsWide", [] { return RectTee(23, 400, 200, 200); }, 10 * std::log10(3.0),
+     5},
+    {"RectangularTee23EqualOpenings", [] { return RectTee(23, 200, 200, 200); }, 10 * std::log10(2.0), 3},
+    {"RectangularTee12", [] { return RectTee(12, 200, 400, 200); }, 10 * std::log10(1.5), 2},
+    {"CircularCrossTee23", [] { return CrossTee(23, 160); }, 3, 3},
+    {"CircularCrossTee12", [] { return CrossTee(12, 160); }, -cross12, 4},
+    {"RectangularCrossTee23", [] { return RectCrossTee(23, 200); }, 10 * std::log10(4.0), 6},
+};
+INSTANTIATE_TEST_SUITE_P(, TeeBranchAttenuation, ::testing::ValuesIn(BranchCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TeeTest, BranchAttenuationNeedsItsOpenings)
 {
@@ -190,62 +217,68 @@ TEST_F(TeeTest, BranchAttenuationNeedsItsOpenings)
     }
 }
 
-TEST_F(TeeTest, FlowNoise)
+// The rectangular tees whose flow noise is computed: 400x300, 300x200, 200x200.
+std::unique_ptr<VTee> NoiseRectTee()
 {
-    struct Case
-    {
-        const char* what;
-        std::unique_ptr<VTee> tee;
-        double flow1;
-        double flow2;
-        WholeSpectrum expected;
-    };
-    auto circ = [](int imgindex) {
-        auto tee = std::make_unique<VTee>();
-        SetDims(*tee, 250, 200, 160);
-        tee->imgindex = imgindex;
-        return tee;
-    };
-    auto rect = [] {
-        auto tee = std::make_unique<VRectTee>();
-        SetOpenings(*tee, 400, 300, 300, 200, 200, 200);
-        tee->imgindex = 13;
-        return tee;
-    };
-    auto xtee = [] {
-        auto tee = std::make_unique<VXTee>();
-        SetDims(*tee, 250, 200, 160);
-        tee->dim4 = 160;
-        tee->imgindex = 12;
-        return tee;
-    };
-    auto rectx = [] {
-        auto tee = std::make_unique<VRectXTee>();
-        SetOpenings(*tee, 400, 300, 300, 200, 200, 200);
-        tee->imgindex = 23;
-        return tee;
-    };
-    Case cases[] = {
-        // Configuration 23 adds 3 dB; a negative level is kept.
-        {"circular tee, 23", circ(23), 150, 60, {36, 33, 28, 22, 16, 9, 0, -9}},
-        {"circular tee, 12", circ(12), 300, 200, {51, 47, 42, 36, 29, 21, 12, 2}},
-        {"circular tee, slow", circ(12), 10, 5, {-71, -80, -89, -99, -110, -122, -135, -149}},
-        {"circular tee, fast", circ(12), 3000, 2500, {85, 85, 85, 85, 85, 85, 85, 85}},
-        {"rectangular tee, 13", rect(), 400, 100, {26, 21, 15, 9, 1, -7, -17, -27}},
-        // Here the rounding term of rectangular tees (RD = 1/144) tells in three bands.
-        {"rectangular tee, 13, other flows", rect(), 300, 160, {31, 25, 18, 10, 1, -9, -20, -33}},
-        {"circular cross tee, 12", xtee(), 300, 150, {50, 46, 42, 36, 29, 22, 13, 4}},
-        {"rectangular cross tee, 23", rectx(), 300, 120, {40, 36, 31, 25, 18, 11, 2, -7}},
-    };
-    for (Case& c : cases) {
-        c.tee->flow1 = c.flow1;
-        c.tee->flow2 = c.flow2;
-        c.tee->Calculate();
-        for (int k = 0; k < BandCount; ++k)
-            EXPECT_EQ(c.tee->SoundGeneration(k), c.expected[static_cast<std::size_t>(k)])
-                << c.what << ", band " << k;
-    }
+    auto tee = std::make_unique<VRectTee>();
+    SetOpenings(*tee, 400, 300, 300, 200, 200, 200);
+    tee->imgindex = 13;
+    return tee;
 }
+
+std::unique_ptr<VTee> NoiseRectCrossTee()
+{
+    auto tee = std::make_unique<VRectXTee>();
+    SetOpenings(*tee, 400, 300, 300, 200, 200, 200);
+    tee->imgindex = 23;
+    return tee;
+}
+
+struct FlowNoiseCase
+{
+    const char* name;
+    std::function<std::unique_ptr<VTee>()> make;
+    double flow1;
+    double flow2;
+    WholeSpectrum expected;
+};
+
+using TeeFlowNoise = TeeCases<FlowNoiseCase>;
+
+TEST_P(TeeFlowNoise, ByConfigurationAndFlows)
+{
+    const FlowNoiseCase& c = GetParam();
+    const std::unique_ptr<VTee> tee = c.make();
+    tee->flow1 = c.flow1;
+    tee->flow2 = c.flow2;
+    tee->Calculate();
+    for (int k = 0; k < BandCount; ++k)
+        EXPECT_EQ(tee->SoundGeneration(k), c.expected[static_cast<std::size_t>(k)])
+            << c.name << ", band " << k;
+}
+
+const FlowNoiseCase FlowNoiseCases[] = {
+    // Configuration 23 adds 3 dB; a negative level is kept.
+    {"CircularTee23", [] { return CircTee(23, 250, 200, 160); }, 150, 60, {36, 33, 28, 22, 16, 9, 0, -9}},
+    {"CircularTee12", [] { return CircTee(12, 250, 200, 160); }, 300, 200, {51, 47, 42, 36, 29, 21, 12, 2}},
+    {"CircularTeeSlow",
+     [] { return CircTee(12, 250, 200, 160); },
+     10,
+     5,
+     {-71, -80, -89, -99, -110, -122, -135, -149}},
+    {"CircularTeeFast",
+     [] { return CircTee(12, 250, 200, 160); },
+     3000,
+     2500,
+     {85, 85, 85, 85, 85, 85, 85, 85}},
+    {"RectangularTee13", NoiseRectTee, 400, 100, {26, 21, 15, 9, 1, -7, -17, -27}},
+    // Here the rounding term of rectangular tees (RD = 1/144) tells in three bands.
+    {"RectangularTee13OtherFlows", NoiseRectTee, 300, 160, {31, 25, 18, 10, 1, -9, -20, -33}},
+    {"CircularCrossTee12", [] { return CrossTee(12, 160); }, 300, 150, {50, 46, 42, 36, 29, 22, 13, 4}},
+    {"RectangularCrossTee23", NoiseRectCrossTee, 300, 120, {40, 36, 31, 25, 18, 11, 2, -7}},
+};
+INSTANTIATE_TEST_SUITE_P(, TeeFlowNoise, ::testing::ValuesIn(FlowNoiseCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TeeTest, NoFlowNoCalculation)
 {
@@ -417,3 +450,5 @@ TEST_F(TeeTest, CopyCarriesOpeningsFlowsAndPath)
     xtee.dim4 = 99;
     EXPECT_EQ(xtee.Copy()->dim4, 99);
 }
+
+} // namespace
