@@ -44,8 +44,8 @@ const QString ProductKeyName = QStringLiteral("hkey");
 // The project the component is computed in.
 struct Context
 {
-    int mode = 2;
-    int system = 1;
+    CalculationMode mode = CalculationMode::Room;
+    SystemSide system = SystemSide::Supply;
     QString unit; // empty: the unit of the settings
     int placement = 2;
 };
@@ -82,7 +82,7 @@ Context ReadContext(const QJsonObject& json, bool hood)
 {
     Context context;
     // Hoods open to the surroundings, everything else serves a room.
-    context.mode = hood ? 5 : 2;
+    context.mode = hood ? CalculationMode::Surroundings : CalculationMode::Room;
     const QJsonValue value = json.value(ContextKey);
     if (value.isUndefined())
         return context;
@@ -92,11 +92,13 @@ Context ReadContext(const QJsonObject& json, bool hood)
     for (auto it = object.begin(); it != object.end(); ++it) {
         const QString key = it.key();
         if (key == QLatin1String("calcmode")) {
-            context.mode = WholeValue(it.value(), QStringLiteral("context.calcmode"), 2, 5);
-            if (context.mode != 2 && context.mode != 5)
+            context.mode = static_cast<CalculationMode>(
+                WholeValue(it.value(), QStringLiteral("context.calcmode"), 2, 5));
+            if (!IsRoomMode(context.mode))
                 throw InputError(QStringLiteral("context.calcmode takes 2 (room) or 5 (surroundings)"));
         } else if (key == QLatin1String("system")) {
-            context.system = WholeValue(it.value(), QStringLiteral("context.system"), 1, 2);
+            context.system =
+                static_cast<SystemSide>(WholeValue(it.value(), QStringLiteral("context.system"), 1, 2));
         } else if (key == QLatin1String("unit")) {
             context.unit = it.value().toString();
             if (!it.value().isString() || !LevelUnitFromText(context.unit))
@@ -342,8 +344,8 @@ int RunComponentCommand(Arguments& args)
     const Context context = ReadContext(json, dynamic_cast<VBaseHood*>(probe.get()) != nullptr);
     VProject project;
     ScopedCurrentProject current(project);
-    project.CalcMode = static_cast<CalculationMode>(context.mode);
-    project.System = static_cast<SystemSide>(context.system);
+    project.CalcMode = context.mode;
+    project.System = context.system;
     if (!context.unit.isEmpty())
         project.SetNoiseUnit(context.unit);
     // A hood's end reflection takes the directivity of the surroundings' side.

@@ -330,7 +330,7 @@ void CheckCircSilencer(Checker& check, const VHashProduct& product, VProject& pr
         return s;
     };
     auto judge = [&](VBaseCircSilencer& s, const QString& where) {
-        const double pressure = ComputeCircSilencer(s);
+        const double pressure = ComputeSilencer(s);
         check.CountCase();
         check.Attenuation(s.attenuation, AttenuationCap, where);
         check.Generation(s.soundgeneration, where);

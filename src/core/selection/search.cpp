@@ -13,6 +13,7 @@
 #include "project/project.h"
 #include "room/local.h"
 #include "selection/candidateset.h"
+#include "selection/silencercalc.h"
 
 #include <algorithm>
 #include <array>
@@ -111,14 +112,6 @@ bool PressurePasses(const VProject& project, double drop)
     return project.MaxPressure == 0 || project.MaxPressure >= drop;
 }
 
-// Regenerated sound, attenuation and pressure drop; returns the pressure drop.
-double Compute(VBaseSilencer& silencer)
-{
-    silencer.Calculate();
-    silencer.CalcAttenuation(silencer.OwnRecord());
-    return silencer.PressureDrop();
-}
-
 void RefreshDisplayText(VBaseSilencer& silencer)
 {
     silencer.BuildAcadText();
@@ -163,7 +156,7 @@ void Search::Add(std::unique_ptr<VBaseSilencer> candidate, bool accepted)
 void Search::Evaluate(std::unique_ptr<VBaseSilencer> candidate)
 {
     VBaseSilencer& c = *candidate;
-    const double drop = Compute(c);
+    const double drop = ComputeSilencer(c);
     const bool pressure = PressurePasses(project_, drop);
     bool met = false;
     if (CandidateVerdict() == Verdict::Attenuation) {
@@ -292,7 +285,7 @@ void Search::Sizing(bool byRequirementTest)
                     continue;
                 c.width = width;
                 c.height = height;
-                Compute(c);
+                ComputeSilencer(c);
                 bool accepted = false;
                 if (byRequirementTest) {
                     accepted = c.RequirementTest(true);
@@ -349,7 +342,7 @@ bool Search::RequestAtRequestedSize()
             }
             if (!ProportionAllowed(c.width, c.height))
                 continue;
-            Compute(c);
+            ComputeSilencer(c);
             if (!c.RequirementTest(true))
                 continue;
             RefreshDisplayText(c);

@@ -70,7 +70,7 @@ std::unique_ptr<VBaseCircSilencer> AssignCircSilencer(const VHashProduct& produc
     return silencer;
 }
 
-double ComputeCircSilencer(VBaseCircSilencer& silencer)
+double ComputeSilencer(VBaseSilencer& silencer)
 {
     silencer.Calculate();
     silencer.CalcAttenuation(silencer.OwnRecord());

@@ -18,8 +18,9 @@ class VProject;
 class tStringHash;
 struct VHashProduct;
 
-// Loads DIR/Silencer.dlb as the process-wide silencer store and sets the
-// friction model's baffle allowance from it. A missing or bad file throws LibraryError.
+// Loads DIR/Silencer.dlb as the process-wide silencer store; a project made
+// afterwards takes its remembered defaults and baffle allowance from it. A
+// missing or bad file throws LibraryError.
 const tStringHash& LoadSilencerLibrary(const QString& dataFolder);
 
 // The arrangements the product offers for a width, as the selection enumerates them.
@@ -37,8 +38,9 @@ int LargestStandardLength(const VHashProduct& product);
 // its own dimensions (the project's connection diameter chooses its inner one).
 // Null when the product's class is not a circular silencer.
 std::unique_ptr<VBaseCircSilencer> AssignCircSilencer(const VHashProduct& product, int diameter, int length);
-// Regenerated sound, attenuation and pressure drop; returns the pressure drop.
-double ComputeCircSilencer(VBaseCircSilencer& silencer);
+// Regenerated sound, attenuation and pressure drop in the order the
+// selection computes a candidate; returns the pressure drop.
+double ComputeSilencer(VBaseSilencer& silencer);
 
 // What a rectangular silencer is computed at.
 struct RectInputs

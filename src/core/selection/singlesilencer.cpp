@@ -258,7 +258,7 @@ SingleSilencer SingleSilencerInput::Compute(const VHashProduct& product, VProjec
         project.ConnectionDim = choice.Diameter;
         std::unique_ptr<VBaseCircSilencer> silencer =
             AssignCircSilencer(product, choice.Diameter, Length.value_or(-1));
-        result.Pressure = ComputeCircSilencer(*silencer);
+        result.Pressure = ComputeSilencer(*silencer);
         result.Silencer = std::move(silencer);
     }
     result.Silencer->RequirementTest(true);
