@@ -23,6 +23,8 @@ constexpr std::array<double, 8> Frequencies{63, 125, 250, 500, 1000, 2000, 4000,
 
 using test::CliResult;
 
+constexpr auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+
 // Δp = k q² through the flows 100 and 400 l/s.
 TCurve SquareLawCurve(int id, double k)
 {
@@ -222,46 +224,55 @@ TEST_F(ComponentCli, TeeGivesTheUnroundedBranchAttenuationAndNoNoiseWithoutBothF
     EXPECT_NEAR(after[0], 56, 1e-9);
 }
 
-TEST_F(ComponentCli, DamperFromTheLibraryGivesPositionAndWorkingArea)
+struct DamperCase
 {
-    struct Case
-    {
-        double flow, pressure;
-        double expectedFlow, expectedPressure, position;
-        bool inside;
-        double generation;
-        const char* notice;
-    };
-    const Case cases[] = {
-        // Between the curves at 200 l/s (40 and 160 Pa): 100 + (50 - 100) lg 2 / lg 4 = 75 %, and
-        // two thirds of the way from the 160 Pa point to the 40 Pa point: 52 - 12 * 2/3.
-        {200, 80, 200, 80, 75, true, 44, nullptr},
-        // Above every sound point at this flow.
-        {200, 200, 200, 200, 0, false, 0, "Warning: outside working area"},
-        // Raised to the smallest curve flow; no pressure becomes the smallest curve pressure.
-        {50, 0, 100, 10, 100, false, 0, "outside the damper's curves"},
-    };
-    for (const Case& c : cases) {
-        const CliResult run = Run(QJsonObject{{"classtype", "VCircDamper"},
-                                              {"hkey", "9001:0:0:0:0:0"},
-                                              {"flow", c.flow},
-                                              {"pressure", c.pressure},
-                                              {"lwbefore", Flat(60)}});
-        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-        const QJsonObject r = QJsonDocument::fromJson(run.out).object();
-        EXPECT_EQ(r.value("productname").toString(), QStringLiteral("SPI 200"));
-        EXPECT_EQ(r.value("flow").toDouble(), c.expectedFlow) << c.flow;
-        EXPECT_NEAR(r.value("pressure").toDouble(), c.expectedPressure, 1e-9) << c.flow;
-        EXPECT_NEAR(r.value("position").toDouble(), c.position, 1e-9) << c.flow;
-        EXPECT_EQ(r.value("insideworkingarea"), QJsonValue(c.inside)) << c.flow;
-        EXPECT_EQ(Numbers(r.value("soundgeneration")), std::vector<double>(8, c.generation)) << c.flow;
-        if (c.notice)
-            EXPECT_TRUE(run.err.contains(QLatin1String(c.notice))) << run.err.toStdString();
-        else
-            EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
-    }
+    const char* name;
+    double flow, pressure;
+    double expectedFlow, expectedPressure, position;
+    bool inside;
+    double generation;
+    const char* notice;
+};
 
-    // Without a pressure in the JSON the product's nominal one is the working point.
+struct ComponentCliDamper : ComponentCli, ::testing::WithParamInterface<DamperCase>
+{
+};
+
+TEST_P(ComponentCliDamper, FromTheLibraryGivesPositionAndWorkingArea)
+{
+    const DamperCase& c = GetParam();
+    const CliResult run = Run(QJsonObject{{"classtype", "VCircDamper"},
+                                          {"hkey", "9001:0:0:0:0:0"},
+                                          {"flow", c.flow},
+                                          {"pressure", c.pressure},
+                                          {"lwbefore", Flat(60)}});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QJsonObject r = QJsonDocument::fromJson(run.out).object();
+    EXPECT_EQ(r.value("productname").toString(), QStringLiteral("SPI 200"));
+    EXPECT_EQ(r.value("flow").toDouble(), c.expectedFlow) << c.flow;
+    EXPECT_NEAR(r.value("pressure").toDouble(), c.expectedPressure, 1e-9) << c.flow;
+    EXPECT_NEAR(r.value("position").toDouble(), c.position, 1e-9) << c.flow;
+    EXPECT_EQ(r.value("insideworkingarea"), QJsonValue(c.inside)) << c.flow;
+    EXPECT_EQ(Numbers(r.value("soundgeneration")), std::vector<double>(8, c.generation)) << c.flow;
+    if (c.notice)
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.notice))) << run.err.toStdString();
+    else
+        EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+}
+
+const DamperCase DamperCases[] = {
+    // Between the curves at 200 l/s (40 and 160 Pa): 100 + (50 - 100) lg 2 / lg 4 = 75 %, and
+    // two thirds of the way from the 160 Pa point to the 40 Pa point: 52 - 12 * 2/3.
+    {"BetweenTheCurves", 200, 80, 200, 80, 75, true, 44, nullptr},
+    // Above every sound point at this flow.
+    {"AboveEverySoundPoint", 200, 200, 200, 200, 0, false, 0, "Warning: outside working area"},
+    // Raised to the smallest curve flow; no pressure becomes the smallest curve pressure.
+    {"BelowTheSmallestCurveFlow", 50, 0, 100, 10, 100, false, 0, "outside the damper's curves"},
+};
+INSTANTIATE_TEST_SUITE_P(, ComponentCliDamper, ::testing::ValuesIn(DamperCases), CaseName);
+
+TEST_F(ComponentCli, DamperWithoutPressureWorksAtItsNominalPoint)
+{
     const QJsonObject nominal = RunJson({{"classtype", "VCircDamper"}, {"hkey", "9001:0:0:0:0:0"}});
     EXPECT_EQ(nominal.value("flow").toDouble(), 150);
     EXPECT_EQ(nominal.value("pressure").toDouble(), 60);
@@ -312,34 +323,40 @@ TEST_F(ComponentCli, BoxAttenuatesByItsLiningAndCutsTheBaffle)
     EXPECT_NEAR(after[7], 70 - expected[7], 1e-9);
 }
 
-TEST_F(ComponentCli, HoodFromTheLibraryReflectsByThePlacement)
+struct ComponentCliHood : ComponentCli, ::testing::WithParamInterface<int>
 {
+};
+
+TEST_P(ComponentCliHood, FromTheLibraryReflectsByThePlacement)
+{
+    const int placement = GetParam();
     const double area = CircleArea(315);
     const double v = 0.3 / area;
     const std::array<double, 8> intercept{52, 50, 48, 46, 44, 42, 40, 38};
     const std::array<double, 8> slope{30, 30, 32, 32, 34, 34, 36, 36};
-    for (const int placement : {2, 8}) {
-        QJsonObject hood{{"classtype", "VCircRoofTop"}, {"hkey", "7001:1:0:0:0:0"}, {"flow", 300}};
-        if (placement != 2) // 2 is the default
-            hood.insert("context", QJsonObject{{"placement", placement}});
-        const QJsonObject r = RunJson(hood);
-        EXPECT_EQ(r.value("connectiondim").toInt(), 315);
-        EXPECT_EQ(r.value("airdirection").toInt(), 1);
-        EXPECT_NEAR(r.value("velocity").toDouble(), v, 1e-9);
-        EXPECT_NEAR(r.value("pressure").toDouble(), v * v * 0.6 * 1.5, 1e-9);
-        const std::vector<double> attenuation = Numbers(r.value("attenuation"));
-        const std::vector<double> generation = Numbers(r.value("soundgeneration"));
-        ASSERT_EQ(attenuation.size(), 8u);
-        for (std::size_t k = 0; k < 8; ++k) {
-            const double x = std::sqrt(area) / 343 * 4 * std::numbers::pi * Frequencies[k];
-            EXPECT_NEAR(attenuation[k], 10 * std::log10(4 * std::numbers::pi / placement / (x * x) + 1), 1e-9)
-                << placement << " " << k;
-            EXPECT_EQ(generation[k],
-                      std::nearbyint(std::log10(v) * slope[k] + intercept[k] + 10 * std::log10(area)))
-                << k;
-        }
+    QJsonObject hood{{"classtype", "VCircRoofTop"}, {"hkey", "7001:1:0:0:0:0"}, {"flow", 300}};
+    if (placement != 2) // 2 is the default
+        hood.insert("context", QJsonObject{{"placement", placement}});
+    const QJsonObject r = RunJson(hood);
+    EXPECT_EQ(r.value("connectiondim").toInt(), 315);
+    EXPECT_EQ(r.value("airdirection").toInt(), 1);
+    EXPECT_NEAR(r.value("velocity").toDouble(), v, 1e-9);
+    EXPECT_NEAR(r.value("pressure").toDouble(), v * v * 0.6 * 1.5, 1e-9);
+    const std::vector<double> attenuation = Numbers(r.value("attenuation"));
+    const std::vector<double> generation = Numbers(r.value("soundgeneration"));
+    ASSERT_EQ(attenuation.size(), 8u);
+    for (std::size_t k = 0; k < 8; ++k) {
+        const double x = std::sqrt(area) / 343 * 4 * std::numbers::pi * Frequencies[k];
+        EXPECT_NEAR(attenuation[k], 10 * std::log10(4 * std::numbers::pi / placement / (x * x) + 1), 1e-9)
+            << placement << " " << k;
+        EXPECT_EQ(generation[k],
+                  std::nearbyint(std::log10(v) * slope[k] + intercept[k] + 10 * std::log10(area)))
+            << k;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(, ComponentCliHood, ::testing::Values(2, 8),
+                         [](const auto& info) { return "Placement" + std::to_string(info.param); });
 
 TEST_F(ComponentCli, DiffuserTakesTheJsonOverItsProductAndKeepsThePressureOnItsCurve)
 {
@@ -355,46 +372,85 @@ TEST_F(ComponentCli, DiffuserTakesTheJsonOverItsProductAndKeepsThePressureOnItsC
     EXPECT_EQ(Numbers(r.value("soundgeneration")), (std::vector<double>{48, 49, 50, 47, 44, 41, 38, 35}));
 }
 
-TEST_F(ComponentCli, BadInputAndWrongUsage)
+struct BadJsonCase
 {
-    struct Case
-    {
-        const char* json;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {R"([1, 2])", "expected one JSON object"},
-        {R"({"classtype": "VCircStraight", "d1": )", "not JSON"},
-        {R"({"d1": 200})", "\"classtype\" must name"},
-        {R"({"classtype": "VFlexHose"})", "unknown component class \"VFlexHose\""},
-        {R"({"classtype": "VCircSilencer"})", "silencer command"},
-        {R"({"classtype": "VRectBendSilencer"})", "silencer command"},
-        {R"({"classtype": "VDummyLocal"})", "room marker"},
-        {R"({"classtype": "VCircBend", "d1": "wide"})", "\"d1\": \"wide\" is not a number"},
-        {R"({"classtype": "VCircBend", "d1": 125.5})", "\"d1\": \"125.5\" is not a whole number"},
-        {R"({"classtype": "VCircBend", "flow": -10})", "must not be negative"},
-        {R"({"classtype": "VCircBend", "lwbefore": [1, 2, 3]})", "eight numbers"},
-        {R"({"classtype": "VCircBend", "label": {"a": 1}})", "\"label\": a value must be"},
-        {R"({"classtype": "VTee", "imgindex": 14})", "not one of 12, 13, 23"},
-        {R"({"classtype": "VCircBend", "context": {"calcmode": 3}})", "context.calcmode"},
-        {R"({"classtype": "VCircBend", "context": {"unit": "dB"}})", "context.unit"},
-        {R"({"classtype": "VCircBend", "context": {"room": 1}})", "unknown key \"room\""},
-        {R"({"classtype": "VCircBend", "hkey": "9001:0:0:0:0:0"})", "VCircBend takes no product"},
-        {R"({"classtype": "VCircDamper"})", "give its key as \"hkey\""},
-        {R"({"classtype": "VCircDamper", "hkey": "1234:0:0:0:0:0"})", "unknown product \"1234:0:0:0:0:0\""},
-        {R"({"classtype": "VCircDamper", "hkey": "9002:0:0:0:0:0"})", "VIrisDamper not supported"},
-        {R"({"classtype": "VCircDiffusorCirc", "hkey": "5002:1:0:0:0:0"})", "is a VLowImpulsCirc, not a"},
-        {R"({"classtype": "VGenericHood", "hkey": "x"})", "own.dlb: cannot open"},
-    };
-    for (const Case& c : cases) {
-        data.write(QStringLiteral("bad.json"), c.json);
-        const CliResult r = Run({"component", data.path(QStringLiteral("bad.json")), "--data", data.root()});
-        EXPECT_EQ(r.exitCode, 1) << c.json << ": " << r.err.toStdString();
-        EXPECT_TRUE(r.out.isEmpty()) << c.json;
-        EXPECT_TRUE(r.err.startsWith(QStringLiteral("zentrasound-cli: "))) << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.expected))) << c.json << ": " << r.err.toStdString();
-    }
+    const char* name;
+    const char* json;
+    const char* expected;
+};
 
+struct ComponentCliBadInput : ComponentCli, ::testing::WithParamInterface<BadJsonCase>
+{
+};
+
+TEST_P(ComponentCliBadInput, FailsWithOneClearMessage)
+{
+    const BadJsonCase& c = GetParam();
+    data.write(QStringLiteral("bad.json"), c.json);
+    const CliResult r = Run({"component", data.path(QStringLiteral("bad.json")), "--data", data.root()});
+    EXPECT_EQ(r.exitCode, 1) << c.json << ": " << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty()) << c.json;
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("zentrasound-cli: "))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.expected))) << c.json << ": " << r.err.toStdString();
+}
+
+const BadJsonCase BadJsonCases[] = {
+    {"NotAnObject", R"([1, 2])", "expected one JSON object"},
+    {"NotJson", R"({"classtype": "VCircStraight", "d1": )", "not JSON"},
+    {"NoClassType", R"({"d1": 200})", "\"classtype\" must name"},
+    {"UnknownClass", R"({"classtype": "VFlexHose"})", "unknown component class \"VFlexHose\""},
+    {"CircularSilencer", R"({"classtype": "VCircSilencer"})", "silencer command"},
+    {"RectangularBendSilencer", R"({"classtype": "VRectBendSilencer"})", "silencer command"},
+    {"RoomMarker", R"({"classtype": "VDummyLocal"})", "room marker"},
+    {"TextForANumber", R"({"classtype": "VCircBend", "d1": "wide"})", "\"d1\": \"wide\" is not a number"},
+    {"FractionForAWholeNumber", R"({"classtype": "VCircBend", "d1": 125.5})",
+     "\"d1\": \"125.5\" is not a whole number"},
+    {"NegativeFlow", R"({"classtype": "VCircBend", "flow": -10})", "must not be negative"},
+    {"ThreeLevels", R"({"classtype": "VCircBend", "lwbefore": [1, 2, 3]})", "eight numbers"},
+    {"ObjectAsAValue", R"({"classtype": "VCircBend", "label": {"a": 1}})", "\"label\": a value must be"},
+    {"UnknownTeePath", R"({"classtype": "VTee", "imgindex": 14})", "not one of 12, 13, 23"},
+    {"UnknownCalculationMode", R"({"classtype": "VCircBend", "context": {"calcmode": 3}})",
+     "context.calcmode"},
+    {"UnknownUnit", R"({"classtype": "VCircBend", "context": {"unit": "dB"}})", "context.unit"},
+    {"UnknownContextKey", R"({"classtype": "VCircBend", "context": {"room": 1}})", "unknown key \"room\""},
+    {"ProductOfAPlainDuctPart", R"({"classtype": "VCircBend", "hkey": "9001:0:0:0:0:0"})",
+     "VCircBend takes no product"},
+    {"DamperWithoutProduct", R"({"classtype": "VCircDamper"})", "give its key as \"hkey\""},
+    {"UnknownProduct", R"({"classtype": "VCircDamper", "hkey": "1234:0:0:0:0:0"})",
+     "unknown product \"1234:0:0:0:0:0\""},
+    {"UnsupportedDamperClass", R"({"classtype": "VCircDamper", "hkey": "9002:0:0:0:0:0"})",
+     "VIrisDamper not supported"},
+    {"ProductOfAnotherClass", R"({"classtype": "VCircDiffusorCirc", "hkey": "5002:1:0:0:0:0"})",
+     "is a VLowImpulsCirc, not a"},
+    {"OwnLibraryMissing", R"({"classtype": "VGenericHood", "hkey": "x"})", "own.dlb: cannot open"},
+};
+INSTANTIATE_TEST_SUITE_P(, ComponentCliBadInput, ::testing::ValuesIn(BadJsonCases), CaseName);
+
+struct UsageCase
+{
+    const char* name;
+    QStringList args;
+};
+
+using ComponentCliUsage = ::testing::TestWithParam<UsageCase>;
+
+TEST_P(ComponentCliUsage, WrongUsageExitsWithTwo)
+{
+    const QStringList& args = GetParam().args;
+    const CliResult r = test::RunCli(args);
+    EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString() << ": " << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty());
+}
+
+const UsageCase UsageCases[] = {
+    {"NoFile", {"component"}},
+    {"TwoFiles", {"component", "a.json", "b.json"}},
+    {"DataWithoutFolder", {"component", "a.json", "--data"}},
+};
+INSTANTIATE_TEST_SUITE_P(, ComponentCliUsage, ::testing::ValuesIn(UsageCases), CaseName);
+
+TEST_F(ComponentCli, BadFilesFailAndUnusedKeysAreNamed)
+{
     // A library that is not one, a file that is not there.
     data.write(QStringLiteral("Damper.dlb"), "not a library");
     const CliResult corrupt = Run(QJsonObject{{"classtype", "VCircDamper"}, {"hkey", "9001:0:0:0:0:0"}});
@@ -409,13 +465,6 @@ TEST_F(ComponentCli, BadInputAndWrongUsage)
     EXPECT_EQ(unused.exitCode, 0) << unused.err.toStdString();
     EXPECT_TRUE(unused.err.contains(QStringLiteral("VBox does not use \"length\"")))
         << unused.err.toStdString();
-
-    for (const QStringList& args : {QStringList{"component"}, QStringList{"component", "a.json", "b.json"},
-                                    QStringList{"component", "a.json", "--data"}}) {
-        const CliResult r = Run(args);
-        EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString() << ": " << r.err.toStdString();
-        EXPECT_TRUE(r.out.isEmpty());
-    }
 }
 
 } // namespace

@@ -137,48 +137,72 @@ TEST(LibraryCli, DumpReadsOlderRecordsAndSkipsAResourceHeader)
               QJsonArray({"32:0:0:0:0:0"}));
 }
 
-TEST(LibraryCli, BadInputFailsWithOneClearMessage)
-{
-    test::TempFolder folder;
-    folder.write("bad.dlb", "TPF0 this is no library");
-    const VHashProduct p = Silencer(5);
-    folder.write("short.dlb", Image({p}).left(200));
-    folder.write("bad.json", "{\"records\": [{\"ProductId\": 5, \"Attenuation\": [1, 2]}]}");
-    folder.write("unknown.json", "{\"records\": [{\"ProductId\": 5, \"Atenuation\": []}]}");
-    folder.write("broken.json", "{\"records\": [");
+namespace {
 
-    const struct
+// Paths in the arguments start with {dir}, the folder of the test.
+struct BadInputCase
+{
+    const char* name;
+    QStringList args;
+    int exitCode;
+    const char* expected;
+};
+
+class LibraryCliBadInput : public ::testing::TestWithParam<BadInputCase>
+{
+protected:
+    test::TempFolder folder;
+
+    void SetUp() override
     {
-        QStringList args;
-        int exitCode;
-        const char* expected;
-    } cases[] = {
-        {{"library", "dump", folder.path("bad.dlb")}, 1, "bad.dlb: "},
-        {{"library", "dump", folder.path("short.dlb")}, 1, "short.dlb: the data block of"},
-        {{"library", "dump", folder.path("none.dlb")}, 1, "none.dlb: cannot open"},
-        {{"library", "build", folder.path("bad.json"), "-o", folder.path("x.dlb")},
-         1,
-         "\"Attenuation\" must be an array of 8"},
-        {{"library", "build", folder.path("unknown.json"), "-o", folder.path("x.dlb")},
-         1,
-         "unknown field \"Atenuation\""},
-        {{"library", "build", folder.path("broken.json"), "-o", folder.path("x.dlb")}, 1, "not valid JSON"},
-        {{"library", "build", folder.path("bad.json")}, 2, "needs -o"},
-        {{"library", "dump"}, 2, "missing library file"},
-        {{"library", "dump", folder.path("bad.dlb"), "--capacity", "zero"}, 2, "--capacity"},
-        {{"library", "shred"}, 2, "library takes"},
-        {{"frobnicate"}, 2, "unknown command"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.args.join(' ').toStdString());
-        const CliResult r = RunCli(c.args);
-        EXPECT_EQ(r.exitCode, c.exitCode);
-        EXPECT_TRUE(r.out.isEmpty());
-        EXPECT_TRUE(r.err.startsWith(QStringLiteral("zentrasound-cli: "))) << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains(QLatin1String(c.expected))) << r.err.toStdString();
+        folder.write("bad.dlb", "TPF0 this is no library");
+        const VHashProduct p = Silencer(5);
+        folder.write("short.dlb", Image({p}).left(200));
+        folder.write("bad.json", "{\"records\": [{\"ProductId\": 5, \"Attenuation\": [1, 2]}]}");
+        folder.write("unknown.json", "{\"records\": [{\"ProductId\": 5, \"Atenuation\": []}]}");
+        folder.write("broken.json", "{\"records\": [");
     }
+};
+
+TEST_P(LibraryCliBadInput, FailsWithOneClearMessage)
+{
+    const BadInputCase& c = GetParam();
+    const QStringList args = QStringList(c.args).replaceInStrings(QStringLiteral("{dir}"), folder.root());
+    SCOPED_TRACE(args.join(' ').toStdString());
+    const CliResult r = RunCli(args);
+    EXPECT_EQ(r.exitCode, c.exitCode);
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("zentrasound-cli: "))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QLatin1String(c.expected))) << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(folder.path("x.dlb")));
 }
+
+const BadInputCase BadInputCases[] = {
+    {"DumpOfNoLibrary", {"library", "dump", "{dir}/bad.dlb"}, 1, "bad.dlb: "},
+    {"DumpOfACutLibrary", {"library", "dump", "{dir}/short.dlb"}, 1, "short.dlb: the data block of"},
+    {"DumpOfAMissingFile", {"library", "dump", "{dir}/none.dlb"}, 1, "none.dlb: cannot open"},
+    {"BuildWithTwoAttenuationBands",
+     {"library", "build", "{dir}/bad.json", "-o", "{dir}/x.dlb"},
+     1,
+     "\"Attenuation\" must be an array of 8"},
+    {"BuildWithAnUnknownField",
+     {"library", "build", "{dir}/unknown.json", "-o", "{dir}/x.dlb"},
+     1,
+     "unknown field \"Atenuation\""},
+    {"BuildFromBrokenJson",
+     {"library", "build", "{dir}/broken.json", "-o", "{dir}/x.dlb"},
+     1,
+     "not valid JSON"},
+    {"BuildWithoutOutput", {"library", "build", "{dir}/bad.json"}, 2, "needs -o"},
+    {"DumpWithoutFile", {"library", "dump"}, 2, "missing library file"},
+    {"CapacityNotANumber", {"library", "dump", "{dir}/bad.dlb", "--capacity", "zero"}, 2, "--capacity"},
+    {"UnknownLibraryCommand", {"library", "shred"}, 2, "library takes"},
+    {"UnknownCommand", {"frobnicate"}, 2, "unknown command"},
+};
+INSTANTIATE_TEST_SUITE_P(, LibraryCliBadInput, ::testing::ValuesIn(BadInputCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
 
 TEST(LibraryCli, ListShowsProductsInStoreOrder)
 {

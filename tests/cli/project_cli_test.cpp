@@ -99,31 +99,52 @@ TEST_F(ProjectCli, RecalcCarriesTheChainIntoTheRoom)
     EXPECT_NEAR(loaded->SupplyChain.At(2)->lwbefore[3], 70, 1e-9);
 }
 
-TEST_F(ProjectCli, BadInputFailsClearly)
+namespace {
+
+// Paths in the arguments start with {dir}, the folder of the test.
+struct BadInputCase
+{
+    const char* name;
+    QStringList args;
+    int exitCode;
+    const char* expected;
+};
+
+struct ProjectCliBadInput : ProjectCli, ::testing::WithParamInterface<BadInputCase>
+{
+};
+
+TEST_P(ProjectCliBadInput, FailsClearly)
 {
     folder.write("broken.zs4", "<zentrasound><version>1.9</version><project>");
     folder.write("empty.zs4", "<zentrasound><project/></zentrasound>");
-    const struct
-    {
-        QStringList args;
-        int exitCode;
-        const char* expected;
-    } cases[] = {
-        {{"project", "show", folder.path("broken.zs4")}, 1, "XML error"},
-        {{"project", "show", folder.path("empty.zs4")}, 1, "has no version"},
-        {{"project", "show", folder.path("none.zs4")}, 1, "cannot open"},
-        {{"project", "show", path, "--data", folder.path("nodata")}, 1, "Silencer.dlb"},
-        {{"project", "recalc", path}, 2, "needs -o"},
-        {{"project", "recalc", path, "-o", folder.path("no/such/dir.zs4")}, 1, "cannot save"},
-        {{"project", "open", path}, 2, "project takes"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.args.join(' ').toStdString());
-        const auto r = test::RunCli(c.args);
-        EXPECT_EQ(r.exitCode, c.exitCode);
-        EXPECT_TRUE(r.err.contains(QLatin1String(c.expected))) << r.err.toStdString();
-    }
+    const BadInputCase& c = GetParam();
+    const QStringList args = QStringList(c.args).replaceInStrings(QStringLiteral("{dir}"), folder.root());
+    SCOPED_TRACE(args.join(' ').toStdString());
+    const auto r = test::RunCli(args);
+    EXPECT_EQ(r.exitCode, c.exitCode);
+    EXPECT_TRUE(r.err.contains(QLatin1String(c.expected))) << r.err.toStdString();
 }
+
+const BadInputCase BadInputCases[] = {
+    {"ShowBrokenXml", {"project", "show", "{dir}/broken.zs4"}, 1, "XML error"},
+    {"ShowWithoutVersion", {"project", "show", "{dir}/empty.zs4"}, 1, "has no version"},
+    {"ShowMissingFile", {"project", "show", "{dir}/none.zs4"}, 1, "cannot open"},
+    {"ShowWithoutCatalogue",
+     {"project", "show", "{dir}/room.zs4", "--data", "{dir}/nodata"},
+     1,
+     "Silencer.dlb"},
+    {"RecalcWithoutOutput", {"project", "recalc", "{dir}/room.zs4"}, 2, "needs -o"},
+    {"RecalcIntoAMissingFolder",
+     {"project", "recalc", "{dir}/room.zs4", "-o", "{dir}/no/such/dir.zs4"},
+     1,
+     "cannot save"},
+    {"UnknownProjectCommand", {"project", "open", "{dir}/room.zs4"}, 2, "project takes"},
+};
+INSTANTIATE_TEST_SUITE_P(, ProjectCliBadInput, ::testing::ValuesIn(BadInputCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
 
 TEST_F(ProjectCli, ReadingAnOldOutdoorRoomFileNeverRewritesIt)
 {

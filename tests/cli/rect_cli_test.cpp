@@ -19,6 +19,8 @@ namespace {
 
 using test::CliResult;
 
+constexpr auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+
 // A baffle silencer of the shared fixture under another model, template and prefix.
 VHashProduct Rect(std::int32_t id, const char* className, const char* model, const char* name,
                   const char* prefix)
@@ -118,6 +120,11 @@ QStringList RecordLines(const QJsonObject& r)
     return r.value("exchangeRecord").toString().split(QLatin1Char('\r'));
 }
 
+// 1200 x 600 with four baffles of the sized family.
+const QStringList SizedBase{
+    "--product", "111935",   "--width", "1200",   "--height", "600",        "--baffles",
+    "4",         "--length", "1500",    "--flow", "1440",     "--lwbefore", "80,80,80,80,80,80,80,80"};
+
 } // namespace
 
 TEST_F(RectCli, StraightSilencerByArrangementCode)
@@ -208,43 +215,54 @@ TEST_F(RectCli, BendWithTwoLegs)
     EXPECT_EQ(Numbers(withLeg.value("attenuation"))[4], 21);
 }
 
-TEST_F(RectCli, SizedFamilyTakesAGapOrSizesIt)
+TEST_F(RectCli, SizedFamilyTakesAGap)
 {
-    const QStringList base{
-        "--product", "111935",   "--width", "1200",   "--height", "600",        "--baffles",
-        "4",         "--length", "1500",    "--flow", "1440",     "--lwbefore", "80,80,80,80,80,80,80,80"};
-    const QJsonObject fixed = Silencer(base + QStringList{"--gap", "100"});
+    const QJsonObject fixed = Silencer(SizedBase + QStringList{"--gap", "100"});
     EXPECT_EQ(fixed.value("gap").toInt(), 100);
     EXPECT_FALSE(fixed.value("gapsized").toBool());
     EXPECT_EQ(fixed.value("productname").toString(), QStringLiteral("ZSA 200 100 1200 600 1500"));
     EXPECT_EQ(fixed.value("code").toString(), QStringLiteral("S 18"));
     EXPECT_EQ(Numbers(fixed.value("attenuation"))[4], 34); // e^-0.9 1.4 60 = 34.15
     EXPECT_EQ(fixed.value("price").toInt(), 10468);
-
-    struct Case
-    {
-        QStringList args;
-        int gap; // -1: between the limits
-        bool sized;
-    };
-    const Case cases[] = {
-        {{"--requirement", "40"}, 50, false},
-        {{"--requirement", "90"}, 200, true},
-        {{"--requirement", "80"}, -1, true},
-        {{"--mode", "4", "--reqatt", "2,0,0,0,5,5,5,5"}, -1, true},
-        {{"--mode", "4", "--reqatt", "0,0,0,0,60,0,0,0"}, 50, false},
-    };
-    for (const Case& c : cases) {
-        const QJsonObject r = Silencer(base + c.args);
-        const int gap = r.value("gap").toInt();
-        if (c.gap > 0)
-            EXPECT_EQ(gap, c.gap) << c.args.join(' ').toStdString();
-        else
-            EXPECT_TRUE(gap > 50 && gap < 200) << gap;
-        EXPECT_EQ(r.value("gapsized").toBool(), c.sized) << c.args.join(' ').toStdString();
-        EXPECT_EQ(r.value("baffledistance").toInt(), gap);
-    }
 }
+
+namespace {
+
+struct GapCase
+{
+    const char* name;
+    QStringList args;
+    int gap; // -1: between the limits
+    bool sized;
+};
+
+struct RectCliSizedGap : RectCli, ::testing::WithParamInterface<GapCase>
+{
+};
+
+TEST_P(RectCliSizedGap, SizesTheGapToTheRequirement)
+{
+    const GapCase& c = GetParam();
+    const QJsonObject r = Silencer(SizedBase + c.args);
+    const int gap = r.value("gap").toInt();
+    if (c.gap > 0)
+        EXPECT_EQ(gap, c.gap) << c.args.join(' ').toStdString();
+    else
+        EXPECT_TRUE(gap > 50 && gap < 200) << gap;
+    EXPECT_EQ(r.value("gapsized").toBool(), c.sized) << c.args.join(' ').toStdString();
+    EXPECT_EQ(r.value("baffledistance").toInt(), gap);
+}
+
+const GapCase GapCases[] = {
+    {"TotalOutOfReachKeepsTheNarrowestGap", {"--requirement", "40"}, 50, false},
+    {"TotalMetAtTheWidestGap", {"--requirement", "90"}, 200, true},
+    {"TotalSizedBetweenTheLimits", {"--requirement", "80"}, -1, true},
+    {"BandsSizedBetweenTheLimits", {"--mode", "4", "--reqatt", "2,0,0,0,5,5,5,5"}, -1, true},
+    {"BandOutOfReachKeepsTheNarrowestGap", {"--mode", "4", "--reqatt", "0,0,0,0,60,0,0,0"}, 50, false},
+};
+INSTANTIATE_TEST_SUITE_P(, RectCliSizedGap, ::testing::ValuesIn(GapCases), CaseName);
+
+} // namespace
 
 TEST_F(RectCli, ArrangementsInTheOrderTheyAreBuilt)
 {
@@ -293,58 +311,90 @@ TEST_F(RectCli, ArrangementsInTheOrderTheyAreBuilt)
                     .isEmpty());
 }
 
-TEST_F(RectCli, BadInputAndWrongUsage)
+namespace {
+
+const QStringList WidthAndHeight{"--width", "600", "--height", "500"};
+
+struct BadInputCase
 {
-    struct Case
-    {
-        const char* command;
-        QStringList args;
-        int exitCode;
-        const char* expected;
-    };
-    const QStringList size{"--width", "600", "--height", "500"};
-    const Case cases[] = {
-        {"silencer", {"--product", "32001", "--baffles", "3"}, 1, "--width W and --height H"},
-        {"silencer", QStringList{"--product", "32001"} + size, 1, "--arrangement CODE"},
-        {"silencer", QStringList{"--product", "32001", "--arrangement", "Z 99"} + size, 1,
-         "no arrangement \"Z 99\" for width 600; it offers \"A 06\", \"A 07\""},
-        {"silencer",
-         {"--product", "32001", "--width", "10", "--height", "500", "--arrangement", "A 01"},
-         1,
-         "offers no arrangement for width 10"},
-        {"silencer", QStringList{"--product", "32101", "--baffles", "3", "--length", "150"} + size, 1,
-         "--length2"},
-        {"silencer", QStringList{"--product", "32001", "--baffles", "3", "--length2", "150"} + size, 1,
-         "second leg of a bend"},
-        {"silencer", QStringList{"--product", "32001", "--baffles", "3", "--gap", "80"} + size, 1,
-         "--gap is for the sized family"},
-        {"silencer", QStringList{"--product", "111935", "--baffles", "3"} + size, 1, "--requirement TOTAL"},
-        {"silencer", QStringList{"--product", "111935", "--baffles", "3", "--mode", "4"} + size, 1,
-         "--reqatt"},
-        {"silencer", QStringList{"--product", "32001", "--baffles", "3", "--pafactor", "0"} + size, 1,
-         "must be above 0"},
-        {"silencer", QStringList{"--product", "32001", "--baffles", "3", "--diameter", "315"} + size, 1,
-         "--diameter is for circular silencers"},
-        {"silencer", QStringList{"--product", "20001"} + size, 1, "are for rectangular silencers"},
-        {"silencer", {"--product", "40001"}, 1, "is a VCircDamper, not a silencer"},
-        {"silencer", QStringList{"--product", "111935", "--baffles", "3", "--reqatt", "1,2,3"} + size, 1,
-         "eight levels"},
-        {"silencer", QStringList{"--product", "32001", "--arrangement", "A 07", "--baffles", "3"} + size, 2,
-         "either as --arrangement CODE or as --baffles"},
-        {"silencer", QStringList{"--product", "32001", "--thickness", "100"} + size, 2,
-         "--thickness needs --baffles"},
-        {"arrangements", {"--product", "20001", "--width", "600"}, 1, "not a rectangular silencer"},
-        {"arrangements", {"--product", "32001", "--width", "0"}, 1, "--width"},
-        {"arrangements", {"--product", "32001"}, 2, "arrangements needs --width W"},
-        {"arrangements", {"--width", "600"}, 2, "arrangements needs --product KEY"},
-        {"arrangements", {"--product", "32001", "--width", "600", "--height", "5"}, 2, "unexpected argument"},
-    };
-    for (const Case& c : cases) {
-        const CliResult r = Run(QString::fromLatin1(c.command), c.args);
-        const std::string what = std::string(c.command) + " " + c.args.join(' ').toStdString();
-        EXPECT_EQ(r.exitCode, c.exitCode) << what << ": " << r.err.toStdString();
-        EXPECT_TRUE(r.out.isEmpty()) << what;
-        EXPECT_TRUE(r.err.startsWith(QStringLiteral("zentrasound-cli: "))) << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains(QLatin1String(c.expected))) << what << ": " << r.err.toStdString();
-    }
+    const char* name;
+    const char* command;
+    QStringList args;
+    int exitCode;
+    const char* expected;
+};
+
+struct RectCliBadInput : RectCli, ::testing::WithParamInterface<BadInputCase>
+{
+};
+
+TEST_P(RectCliBadInput, FailsWithOneClearMessage)
+{
+    const BadInputCase& c = GetParam();
+    const CliResult r = Run(QString::fromLatin1(c.command), c.args);
+    const std::string what = std::string(c.command) + " " + c.args.join(' ').toStdString();
+    EXPECT_EQ(r.exitCode, c.exitCode) << what << ": " << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty()) << what;
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("zentrasound-cli: "))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QLatin1String(c.expected))) << what << ": " << r.err.toStdString();
 }
+
+const BadInputCase BadInputCases[] = {
+    {"NoWidthOrHeight", "silencer", {"--product", "32001", "--baffles", "3"}, 1, "--width W and --height H"},
+    {"NoArrangement", "silencer", QStringList{"--product", "32001"} + WidthAndHeight, 1,
+     "--arrangement CODE"},
+    {"UnknownArrangementCode", "silencer",
+     QStringList{"--product", "32001", "--arrangement", "Z 99"} + WidthAndHeight, 1,
+     "no arrangement \"Z 99\" for width 600; it offers \"A 06\", \"A 07\""},
+    {"NoArrangementForTheWidth",
+     "silencer",
+     {"--product", "32001", "--width", "10", "--height", "500", "--arrangement", "A 01"},
+     1,
+     "offers no arrangement for width 10"},
+    {"BendWithoutSecondLeg", "silencer",
+     QStringList{"--product", "32101", "--baffles", "3", "--length", "150"} + WidthAndHeight, 1, "--length2"},
+    {"SecondLegOfAStraightSilencer", "silencer",
+     QStringList{"--product", "32001", "--baffles", "3", "--length2", "150"} + WidthAndHeight, 1,
+     "second leg of a bend"},
+    {"GapOutsideTheSizedFamily", "silencer",
+     QStringList{"--product", "32001", "--baffles", "3", "--gap", "80"} + WidthAndHeight, 1,
+     "--gap is for the sized family"},
+    {"SizedWithoutRequirement", "silencer",
+     QStringList{"--product", "111935", "--baffles", "3"} + WidthAndHeight, 1, "--requirement TOTAL"},
+    {"SizedWithoutBandRequirement", "silencer",
+     QStringList{"--product", "111935", "--baffles", "3", "--mode", "4"} + WidthAndHeight, 1, "--reqatt"},
+    {"ZeroSafetyFactor", "silencer",
+     QStringList{"--product", "32001", "--baffles", "3", "--pafactor", "0"} + WidthAndHeight, 1,
+     "must be above 0"},
+    {"DiameterOfARectangularSilencer", "silencer",
+     QStringList{"--product", "32001", "--baffles", "3", "--diameter", "315"} + WidthAndHeight, 1,
+     "--diameter is for circular silencers"},
+    {"SizeOfACircularSilencer", "silencer", QStringList{"--product", "20001"} + WidthAndHeight, 1,
+     "are for rectangular silencers"},
+    {"NotASilencer", "silencer", {"--product", "40001"}, 1, "is a VCircDamper, not a silencer"},
+    {"ThreeBandRequirements", "silencer",
+     QStringList{"--product", "111935", "--baffles", "3", "--reqatt", "1,2,3"} + WidthAndHeight, 1,
+     "eight levels"},
+    {"ArrangementAndBaffles", "silencer",
+     QStringList{"--product", "32001", "--arrangement", "A 07", "--baffles", "3"} + WidthAndHeight, 2,
+     "either as --arrangement CODE or as --baffles"},
+    {"ThicknessWithoutBaffles", "silencer",
+     QStringList{"--product", "32001", "--thickness", "100"} + WidthAndHeight, 2,
+     "--thickness needs --baffles"},
+    {"ArrangementsOfACircularSilencer",
+     "arrangements",
+     {"--product", "20001", "--width", "600"},
+     1,
+     "not a rectangular silencer"},
+    {"ArrangementsOfWidthZero", "arrangements", {"--product", "32001", "--width", "0"}, 1, "--width"},
+    {"ArrangementsWithoutWidth", "arrangements", {"--product", "32001"}, 2, "arrangements needs --width W"},
+    {"ArrangementsWithoutProduct", "arrangements", {"--width", "600"}, 2, "arrangements needs --product KEY"},
+    {"ArrangementsWithHeight",
+     "arrangements",
+     {"--product", "32001", "--width", "600", "--height", "5"},
+     2,
+     "unexpected argument"},
+};
+INSTANTIATE_TEST_SUITE_P(, RectCliBadInput, ::testing::ValuesIn(BadInputCases), CaseName);
+
+} // namespace

@@ -24,6 +24,8 @@ namespace {
 
 const QStringList FlatLw{QStringLiteral("--lwbefore"), QStringLiteral("70,70,70,70,70,70,70,70")};
 
+constexpr auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+
 // The program's own wording of a language text.
 QString ProgramText(int id)
 {
@@ -201,65 +203,101 @@ TEST_F(SelectCliTest, RectangularCandidatesGiveTheirSizeAsNumbers)
     }
 }
 
-TEST_F(SelectCliTest, RefusedSearchExitsWithItsMessage)
+namespace {
+
+const QStringList RectWithPressure{QStringLiteral("--kind"),     QStringLiteral("Rect"),
+                                   QStringLiteral("--flow"),     QStringLiteral("1000"),
+                                   QStringLiteral("--pressure"), QStringLiteral("100")};
+
+struct RefusalCase
 {
-    const QStringList rect{QStringLiteral("--kind"), QStringLiteral("Rect"),       QStringLiteral("--flow"),
-                           QStringLiteral("1000"),   QStringLiteral("--pressure"), QStringLiteral("100")};
-    const struct
-    {
-        const char* sub;
-        QStringList args;
-        int id;
-    } cases[] = {
-        {"lw",
-         rect + QStringList{QStringLiteral("--length"), QStringLiteral("400"), QStringLiteral("--lwafter"),
-                            QStringLiteral("40")},
-         14780},
-        {"lw",
-         QStringList{QStringLiteral("--kind"), QStringLiteral("Rect"), QStringLiteral("--flow"),
-                     QStringLiteral("1000"), QStringLiteral("--lwafter"), QStringLiteral("40")},
-         21530},
-        {"att", rect + QStringList{QStringLiteral("--width"), QStringLiteral("150")}, 14760},
-        {"att", rect + QStringList{QStringLiteral("--height"), QStringLiteral("250")}, 14770},
-        {"request",
-         QStringList{QStringLiteral("--kind"), QStringLiteral("RB"), QStringLiteral("--width"),
-                     QStringLiteral("450"), QStringLiteral("--height"), QStringLiteral("400"),
-                     QStringLiteral("--flow"), QStringLiteral("1000"), QStringLiteral("--pressure"),
-                     QStringLiteral("100")},
-         21510},
-        {"request",
-         QStringList{QStringLiteral("--kind"), QStringLiteral("C"), QStringLiteral("--diameter"),
-                     QStringLiteral("315")},
-         4554},
-    };
-    for (const auto& c : cases) {
-        const QString text = ProgramText(c.id);
-        ASSERT_FALSE(text.isEmpty()) << c.id;
-        const CliResult r = Select(QString::fromLatin1(c.sub), c.args);
-        EXPECT_EQ(r.exitCode, 1) << c.id << r.err.toStdString();
-        EXPECT_TRUE(r.out.isEmpty()) << c.id;
-        EXPECT_TRUE(r.err.contains(text)) << c.id << r.err.toStdString();
-    }
+    const char* name;
+    const char* sub;
+    QStringList args;
+    int id;
+};
+
+class SelectCliRefusal : public SelectCliTest, public ::testing::WithParamInterface<RefusalCase>
+{
+};
+
+TEST_P(SelectCliRefusal, ExitsWithItsMessage)
+{
+    const RefusalCase& c = GetParam();
+    const QString text = ProgramText(c.id);
+    ASSERT_FALSE(text.isEmpty()) << c.id;
+    const CliResult r = Select(QString::fromLatin1(c.sub), c.args);
+    EXPECT_EQ(r.exitCode, 1) << c.id << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty()) << c.id;
+    EXPECT_TRUE(r.err.contains(text)) << c.id << r.err.toStdString();
 }
 
-TEST_F(SelectCliTest, WrongUsage)
+const RefusalCase RefusalCases[] = {
+    {"LengthOutOfRange", "lw",
+     RectWithPressure + QStringList{QStringLiteral("--length"), QStringLiteral("400"),
+                                    QStringLiteral("--lwafter"), QStringLiteral("40")},
+     14780},
+    {"NoPressureDrop", "lw",
+     QStringList{QStringLiteral("--kind"), QStringLiteral("Rect"), QStringLiteral("--flow"),
+                 QStringLiteral("1000"), QStringLiteral("--lwafter"), QStringLiteral("40")},
+     21530},
+    {"WidthBelowTheSmallest", "att",
+     RectWithPressure + QStringList{QStringLiteral("--width"), QStringLiteral("150")}, 14760},
+    {"HeightTooSmall", "att",
+     RectWithPressure + QStringList{QStringLiteral("--height"), QStringLiteral("250")}, 14770},
+    {"BendWidthTooSmall", "request",
+     QStringList{QStringLiteral("--kind"), QStringLiteral("RB"), QStringLiteral("--width"),
+                 QStringLiteral("450"), QStringLiteral("--height"), QStringLiteral("400"),
+                 QStringLiteral("--flow"), QStringLiteral("1000"), QStringLiteral("--pressure"),
+                 QStringLiteral("100")},
+     21510},
+    {"NoFlow", "request",
+     QStringList{QStringLiteral("--kind"), QStringLiteral("C"), QStringLiteral("--diameter"),
+                 QStringLiteral("315")},
+     4554},
+};
+INSTANTIATE_TEST_SUITE_P(, SelectCliRefusal, ::testing::ValuesIn(RefusalCases), CaseName);
+
+struct UsageCase
 {
-    const QStringList cases[] = {
-        {QStringLiteral("lw"), QStringLiteral("--lwafter"), QStringLiteral("40")},   // no diameter
-        {QStringLiteral("lw"), QStringLiteral("--diameter"), QStringLiteral("315")}, // no requirement
-        {QStringLiteral("lw"), QStringLiteral("--kind"), QStringLiteral("C"), QStringLiteral("--diameter"),
-         QStringLiteral("315"), QStringLiteral("--lwafter"), QStringLiteral("40")}, // request key
-        {QStringLiteral("att"), QStringLiteral("--diameter"), QStringLiteral("315"),
-         QStringLiteral("--lwafter"), QStringLiteral("40")}, // not an input there
-        {QStringLiteral("request"), QStringLiteral("--kind"), QStringLiteral("R"), QStringLiteral("--flow"),
-         QStringLiteral("100")}, // no duct size
-        {QStringLiteral("seek")},
-    };
-    for (QStringList args : cases) {
-        const QString sub = args.takeFirst();
-        const CliResult r = Select(sub, args);
-        EXPECT_EQ(r.exitCode, 2) << sub.toStdString() << " " << args.join(QLatin1Char(' ')).toStdString();
-    }
+    const char* name;
+    const char* sub;
+    QStringList args;
+};
+
+class SelectCliUsage : public SelectCliTest, public ::testing::WithParamInterface<UsageCase>
+{
+};
+
+TEST_P(SelectCliUsage, WrongUsageExitsWithTwo)
+{
+    const UsageCase& c = GetParam();
+    const CliResult r = Select(QString::fromLatin1(c.sub), c.args);
+    EXPECT_EQ(r.exitCode, 2) << c.sub << " " << c.args.join(QLatin1Char(' ')).toStdString();
+}
+
+const UsageCase UsageCases[] = {
+    {"NoDiameter", "lw", {QStringLiteral("--lwafter"), QStringLiteral("40")}},
+    {"NoRequirement", "lw", {QStringLiteral("--diameter"), QStringLiteral("315")}},
+    {"RequestKeyInTheLwSearch",
+     "lw",
+     {QStringLiteral("--kind"), QStringLiteral("C"), QStringLiteral("--diameter"), QStringLiteral("315"),
+      QStringLiteral("--lwafter"), QStringLiteral("40")}},
+    {"LwAfterInTheAttenuationSearch",
+     "att",
+     {QStringLiteral("--diameter"), QStringLiteral("315"), QStringLiteral("--lwafter"),
+      QStringLiteral("40")}},
+    {"RequestWithoutDuctSize",
+     "request",
+     {QStringLiteral("--kind"), QStringLiteral("R"), QStringLiteral("--flow"), QStringLiteral("100")}},
+    {"UnknownSearch", "seek", {}},
+};
+INSTANTIATE_TEST_SUITE_P(, SelectCliUsage, ::testing::ValuesIn(UsageCases), CaseName);
+
+} // namespace
+
+TEST_F(SelectCliTest, NumberThatIsNotOneFails)
+{
     const CliResult badNumber =
         Select(QStringLiteral("lw"),
                {QStringLiteral("--diameter"), QStringLiteral("315"), QStringLiteral("--lwafter"),

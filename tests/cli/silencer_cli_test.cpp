@@ -19,6 +19,8 @@ namespace {
 
 using test::CliResult;
 
+constexpr auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+
 // A small catalogue: a measured straight silencer, the sized family 112529,
 // a product number used twice, a measured product without measure data and a
 // rectangular bend.
@@ -162,43 +164,59 @@ TEST_F(SilencerCli, SizedFamilyTakesDiameterThroughItsTableAndTheLengthAfterAssi
     EXPECT_EQ(longest.value("OuterDIM").toInt(), 280);
 }
 
-TEST_F(SilencerCli, BadInputAndWrongUsage)
-{
-    struct Case
-    {
-        QStringList args;
-        int exitCode;
-        const char* expected;
-        bool withData = true;
-    };
-    const Case cases[] = {
-        {{"--product", "99999"}, 1, "unknown product \"99999\""},
-        {{"--product", "20002"}, 1, "not unique"},
-        {{"--product", "32101"}, 1, "--width W and --height H"},
-        {{"--product", "20003"}, 1, "No measure data found on product CSB bare"},
-        {{"--product", "20001", "--diameter", "160"}, 1, "no connection of diameter 160"},
-        {{"--product", "112529"}, 1, "--diameter"},
-        {{"--product", "112529", "--diameter", "630"}, 1, "not built in diameter 630"},
-        {{"--product", "20001", "--lwbefore", "1,2,3,4,5,6,7"}, 1, "eight levels"},
-        {{"--product", "20001", "--lwbefore", "1,2,3,4,5,6,7,x"}, 1, "8000 Hz"},
-        {{"--product", "20001", "--flow", "lots"}, 1, "--flow"},
-        {{"--product", "20001", "--flow", "-5"}, 1, "negative"},
-        {{"--product", "20001", "--unit", "dB"}, 1, "--unit"},
-        {{"--product", "20001", "--system", "3"}, 1, "--system"},
-        {{"--product", "20001", "--data", "/nonexistent/folder"}, 1, "cannot open", false},
-        {{"--product", "20001", "--colour", "red"}, 2, "unexpected argument \"--colour\""},
-        {{"--flow", "100"}, 2, "--product"},
-        {{"--product", "20001", "--flow"}, 2, "option --flow needs a value", false},
-    };
-    for (const Case& c : cases) {
-        const CliResult r = Run(c.args, c.withData);
-        EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(' ').toStdString() << ": " << r.err.toStdString();
-        EXPECT_TRUE(r.out.isEmpty()) << c.args.join(' ').toStdString();
-        EXPECT_TRUE(r.err.startsWith(QStringLiteral("zentrasound-cli: "))) << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains(QLatin1String(c.expected))) << r.err.toStdString();
-    }
+namespace {
 
-    // A data file that is not a library.
+struct BadInputCase
+{
+    const char* name;
+    QStringList args;
+    int exitCode;
+    const char* expected;
+    bool withData = true;
+};
+
+struct SilencerCliBadInput : SilencerCli, ::testing::WithParamInterface<BadInputCase>
+{
+};
+
+TEST_P(SilencerCliBadInput, FailsWithOneClearMessage)
+{
+    const BadInputCase& c = GetParam();
+    const CliResult r = Run(c.args, c.withData);
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(' ').toStdString() << ": " << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty()) << c.args.join(' ').toStdString();
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("zentrasound-cli: "))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QLatin1String(c.expected))) << r.err.toStdString();
+}
+
+const BadInputCase BadInputCases[] = {
+    {"UnknownProduct", {"--product", "99999"}, 1, "unknown product \"99999\""},
+    {"NumberNotUnique", {"--product", "20002"}, 1, "not unique"},
+    {"BendWithoutSize", {"--product", "32101"}, 1, "--width W and --height H"},
+    {"NoMeasureData", {"--product", "20003"}, 1, "No measure data found on product CSB bare"},
+    {"NoConnectionOfDiameter",
+     {"--product", "20001", "--diameter", "160"},
+     1,
+     "no connection of diameter 160"},
+    {"SizedWithoutDiameter", {"--product", "112529"}, 1, "--diameter"},
+    {"SizedNotBuiltInDiameter", {"--product", "112529", "--diameter", "630"}, 1, "not built in diameter 630"},
+    {"SevenLevels", {"--product", "20001", "--lwbefore", "1,2,3,4,5,6,7"}, 1, "eight levels"},
+    {"LevelNotANumber", {"--product", "20001", "--lwbefore", "1,2,3,4,5,6,7,x"}, 1, "8000 Hz"},
+    {"FlowNotANumber", {"--product", "20001", "--flow", "lots"}, 1, "--flow"},
+    {"NegativeFlow", {"--product", "20001", "--flow", "-5"}, 1, "negative"},
+    {"UnknownUnit", {"--product", "20001", "--unit", "dB"}, 1, "--unit"},
+    {"UnknownSystem", {"--product", "20001", "--system", "3"}, 1, "--system"},
+    {"MissingDataFolder", {"--product", "20001", "--data", "/nonexistent/folder"}, 1, "cannot open", false},
+    {"UnknownOption", {"--product", "20001", "--colour", "red"}, 2, "unexpected argument \"--colour\""},
+    {"NoProduct", {"--flow", "100"}, 2, "--product"},
+    {"OptionWithoutValue", {"--product", "20001", "--flow"}, 2, "option --flow needs a value", false},
+};
+INSTANTIATE_TEST_SUITE_P(, SilencerCliBadInput, ::testing::ValuesIn(BadInputCases), CaseName);
+
+} // namespace
+
+TEST_F(SilencerCli, DataFileThatIsNotALibraryIsNamed)
+{
     data.write(QStringLiteral("Silencer.dlb"), "not a library");
     const CliResult corrupt = Run({"--product", "20001"});
     EXPECT_EQ(corrupt.exitCode, 1) << corrupt.err.toStdString();
