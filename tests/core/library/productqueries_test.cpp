@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string>
 
 namespace zs {
 namespace {
@@ -36,29 +37,48 @@ void Put(tStringHash& store, const Sample& s)
     store.Add(QString::number(s.id), Make(s));
 }
 
-TEST(MaxStandardLengthTest, FirstMatchingProductInStoreOrder)
+// Names a parameterised case after its name field.
+constexpr auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+
+struct MaxLengthCase
 {
-    tStringHash store(1);
-    Put(store, {.id = 11, .className = "VRectSilencer", .lengths = {600, 3000, 900}});
-    Put(store, {.id = 12, .className = "VRectSilencer", .lengths = {1200, 0, 1800}});
-    ASSERT_EQ(store.Keys(), (QStringList{"12", "11"}));
+    const char* name;
+    const char* className;
+    int id;
+    int expected;
+};
 
-    struct Case
+class MaxStandardLengthTest : public ::testing::TestWithParam<MaxLengthCase>
+{
+protected:
+    void SetUp() override
     {
-        const char* className;
-        int id;
-        int expected;
-    };
-    const Case cases[] = {
-        {"VRectSilencer", 0, 1800},  // product 12 comes first
-        {"VRectSilencer", 11, 3000}, // an id of 1 or more wins over the class
-        {"VCircSilencer", 11, 3000}, {"VRectSilencer", -3, 1800}, {"VCircSilencer", 0, 1500}, // no such class
-        {"VRectSilencer", 99, 1500},                                                          // no such id
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(MaxStandardLength(store, QLatin1String(c.className), c.id), c.expected)
-            << c.className << " " << c.id;
+        Put(store, {.id = 11, .className = "VRectSilencer", .lengths = {600, 3000, 900}});
+        Put(store, {.id = 12, .className = "VRectSilencer", .lengths = {1200, 0, 1800}});
+        ASSERT_EQ(store.Keys(), (QStringList{"12", "11"}));
+    }
+    tStringHash store{1};
+};
 
+TEST_P(MaxStandardLengthTest, FirstMatchingProductInStoreOrder)
+{
+    const MaxLengthCase& c = GetParam();
+    EXPECT_EQ(MaxStandardLength(store, QLatin1String(c.className), c.id), c.expected)
+        << c.className << " " << c.id;
+}
+
+const MaxLengthCase MaxLengthCases[] = {
+    {"ClassTakesTheFirstProduct", "VRectSilencer", 0, 1800}, // product 12 comes first
+    {"IdWinsOverTheClass", "VRectSilencer", 11, 3000},       // an id of 1 or more wins over the class
+    {"IdWinsOverAnotherClass", "VCircSilencer", 11, 3000},
+    {"NegativeIdTakesTheClass", "VRectSilencer", -3, 1800},
+    {"NoSuchClass", "VCircSilencer", 0, 1500},
+    {"NoSuchId", "VRectSilencer", 99, 1500},
+};
+INSTANTIATE_TEST_SUITE_P(, MaxStandardLengthTest, ::testing::ValuesIn(MaxLengthCases), CaseName);
+
+TEST(MaxStandardLength, ZeroWithoutLengthsAndTheDefaultWithoutProducts)
+{
     tStringHash zeros;
     Put(zeros, {.id = 5, .className = "VCircSilencer"});
     EXPECT_EQ(MaxStandardLength(zeros, QStringLiteral("VCircSilencer")), 0);
@@ -74,20 +94,56 @@ TEST(ShortLengthCountTest, CountsNonZeroLengthsBelowTheLength)
     EXPECT_EQ(ShortLengthCount(*p, 5000, true), 0);
 }
 
-TEST(RoundInletTest, DecidesTheBaffleAllowance)
+// Names a case after the product id it is about.
+constexpr auto ProductName = [](const auto& info) { return "Product" + std::to_string(info.param.id); };
+
+struct RoundInletCase
 {
-    for (const int id : {18166, 18585}) {
-        tStringHash store;
-        Put(store, {.id = 1000});
-        Put(store, {.id = id, .className = "VRectSilencer"});
-        EXPECT_TRUE(RoundInletAvailable(store)) << id;
-        EXPECT_EQ(BaffleAllowanceOf(store), 0) << id;
-    }
+    int id;
+};
+
+using RoundInletTest = ::testing::TestWithParam<RoundInletCase>;
+
+TEST_P(RoundInletTest, ItsProductsRemoveTheBaffleAllowance)
+{
+    const int id = GetParam().id;
+    tStringHash store;
+    Put(store, {.id = 1000});
+    Put(store, {.id = id, .className = "VRectSilencer"});
+    EXPECT_TRUE(RoundInletAvailable(store)) << id;
+    EXPECT_EQ(BaffleAllowanceOf(store), 0) << id;
+}
+
+const RoundInletCase RoundInletCases[] = {{18166}, {18585}};
+INSTANTIATE_TEST_SUITE_P(, RoundInletTest, ::testing::ValuesIn(RoundInletCases), ProductName);
+
+TEST(RoundInlet, WithoutItsProductsTheBaffleAllowanceStays)
+{
     tStringHash store;
     Put(store, {.id = 18167});
     EXPECT_FALSE(RoundInletAvailable(store));
     EXPECT_EQ(BaffleAllowanceOf(store), 4);
 }
+
+struct AlwaysKnownCase
+{
+    const char* name;
+    const char* text;
+};
+
+using ConnectionVariantAlwaysKnown = ::testing::TestWithParam<AlwaysKnownCase>;
+
+TEST_P(ConnectionVariantAlwaysKnown, WithoutAnyProductOfIt)
+{
+    const char* text = GetParam().text;
+    tStringHash none;
+    Put(none, {.id = 1, .variant = "Transfer"});
+    EXPECT_TRUE(ConnectionVariantKnown(none, QLatin1String(text))) << text;
+}
+
+const AlwaysKnownCase AlwaysKnownCases[] = {
+    {"Empty", ""}, {"LowerCaseRect", "rect"}, {"Rect", "Rect"}, {"UpperCaseRect", "RECT"}};
+INSTANTIATE_TEST_SUITE_P(, ConnectionVariantAlwaysKnown, ::testing::ValuesIn(AlwaysKnownCases), CaseName);
 
 TEST(ConnectionVariantTest, KnownTexts)
 {
@@ -96,31 +152,38 @@ TEST(ConnectionVariantTest, KnownTexts)
     tStringHash safe;
     Put(safe, {.id = 1, .variant = "Safe"});
 
-    for (const char* text : {"", "rect", "Rect", "RECT"})
-        EXPECT_TRUE(ConnectionVariantKnown(none, QLatin1String(text))) << text;
     EXPECT_FALSE(ConnectionVariantKnown(none, QStringLiteral("Safe")));
     EXPECT_TRUE(ConnectionVariantKnown(safe, QStringLiteral("Safe")));
     EXPECT_FALSE(ConnectionVariantKnown(safe, QStringLiteral("safe")));
     EXPECT_FALSE(ConnectionVariantKnown(safe, QStringLiteral("rect ")));
 }
 
-TEST(SizedDiameterTest, TablesOfTheSizedFamilies)
+struct SizedDiameterCase
 {
-    struct Case
-    {
-        int id;
-        int diameter;
-        bool fallback;
-        bool expected;
-    };
-    const Case cases[] = {
-        {112481, 160, false, true}, {112481, 630, false, true}, {112481, 125, true, false},
-        {112529, 100, false, true}, {112530, 500, false, true}, {112530, 630, true, false},
-        {18166, 123, true, true},   {18166, 160, false, false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ValidSizedDiameter(c.id, c.diameter, c.fallback), c.expected) << c.id << " " << c.diameter;
+    int id;
+    int diameter;
+    bool fallback;
+    bool expected;
+};
+
+using SizedDiameterTest = ::testing::TestWithParam<SizedDiameterCase>;
+
+TEST_P(SizedDiameterTest, TablesOfTheSizedFamilies)
+{
+    const SizedDiameterCase& c = GetParam();
+    EXPECT_EQ(ValidSizedDiameter(c.id, c.diameter, c.fallback), c.expected) << c.id << " " << c.diameter;
 }
+
+const SizedDiameterCase SizedDiameterCases[] = {
+    {112481, 160, false, true}, {112481, 630, false, true}, {112481, 125, true, false},
+    {112529, 100, false, true}, {112530, 500, false, true}, {112530, 630, true, false},
+    {18166, 123, true, true},   {18166, 160, false, false},
+};
+INSTANTIATE_TEST_SUITE_P(, SizedDiameterTest, ::testing::ValuesIn(SizedDiameterCases), [](const auto& info) {
+    const SizedDiameterCase& c = info.param;
+    return "Product" + std::to_string(c.id) + "_" + std::to_string(c.diameter) +
+           (c.fallback ? "_Fallback" : "");
+});
 
 std::unique_ptr<VHashProduct> Measured(int id, std::array<std::int32_t, 2> connection, double length,
                                        double width = 0, double outer = 0)
@@ -186,28 +249,32 @@ TEST_F(CandidateListTest, ListsOfOneOrNoEntryAreDisabled)
     EXPECT_TRUE(empty.SelectedText().isEmpty());
 }
 
-TEST(SizedFamilyListTest, FixedDiametersAndLengths)
+struct SizedFamilyCase
 {
-    struct Case
-    {
-        int id;
-        QStringList diameters;
-    };
-    const Case cases[] = {
-        {112481, {"160", "200", "250", "315", "400", "500", "630"}},
-        {112529, {"100", "125", "160", "200", "250", "315", "400", "500"}},
-        {112530, {"100", "125", "160", "200", "250", "315", "400", "500"}},
-    };
-    for (const Case& c : cases) {
-        tStringHash candidates;
-        candidates.Add(QStringLiteral("sized"), Measured(c.id, {999, 0}, 777));
-        const ComboList d = ConnectionSizeList(candidates, QStringLiteral("250"));
-        EXPECT_EQ(d.Texts, c.diameters) << c.id;
-        EXPECT_EQ(d.SelectedText(), QStringLiteral("250"));
-        const ComboList l = LengthList(candidates, QString());
-        EXPECT_EQ(l.Texts, (QStringList{"1000", "3000", "6000", "9000", "12000", "15000", "18000", "20000"}));
-    }
+    int id;
+    QStringList diameters;
+};
+
+using SizedFamilyListTest = ::testing::TestWithParam<SizedFamilyCase>;
+
+TEST_P(SizedFamilyListTest, FixedDiametersAndLengths)
+{
+    const SizedFamilyCase& c = GetParam();
+    tStringHash candidates;
+    candidates.Add(QStringLiteral("sized"), Measured(c.id, {999, 0}, 777));
+    const ComboList d = ConnectionSizeList(candidates, QStringLiteral("250"));
+    EXPECT_EQ(d.Texts, c.diameters) << c.id;
+    EXPECT_EQ(d.SelectedText(), QStringLiteral("250"));
+    const ComboList l = LengthList(candidates, QString());
+    EXPECT_EQ(l.Texts, (QStringList{"1000", "3000", "6000", "9000", "12000", "15000", "18000", "20000"}));
 }
+
+const SizedFamilyCase SizedFamilyCases[] = {
+    {112481, {"160", "200", "250", "315", "400", "500", "630"}},
+    {112529, {"100", "125", "160", "200", "250", "315", "400", "500"}},
+    {112530, {"100", "125", "160", "200", "250", "315", "400", "500"}},
+};
+INSTANTIATE_TEST_SUITE_P(, SizedFamilyListTest, ::testing::ValuesIn(SizedFamilyCases), ProductName);
 
 TEST(ModelListTest, CaseInsensitiveOrderWithClassCodes)
 {
@@ -230,16 +297,28 @@ TEST(ModelListTest, CaseInsensitiveOrderWithClassCodes)
     const ComboList single = ModelList(one, QStringLiteral("gone"));
     EXPECT_EQ(single.ItemIndex, 0);
     EXPECT_TRUE(single.Enabled);
-
-    struct Code
-    {
-        const char* className;
-        int code;
-    };
-    for (const Code c : {Code{"VRectCircSilencer", 1026}, Code{"VCircSilencer", 1027},
-                         Code{"VRectSilencer", 1078}, Code{"VRectOffsetSilencer", 1080}, Code{"VDamper", 0}})
-        EXPECT_EQ(SilencerClassCode(QLatin1String(c.className)), c.code) << c.className;
 }
+
+struct ClassCodeCase
+{
+    const char* className;
+    int code;
+};
+
+using SilencerClassCodeTest = ::testing::TestWithParam<ClassCodeCase>;
+
+TEST_P(SilencerClassCodeTest, OfTheClass)
+{
+    const ClassCodeCase& c = GetParam();
+    EXPECT_EQ(SilencerClassCode(QLatin1String(c.className)), c.code) << c.className;
+}
+
+const ClassCodeCase ClassCodeCases[] = {
+    {"VRectCircSilencer", 1026},   {"VCircSilencer", 1027}, {"VRectSilencer", 1078},
+    {"VRectOffsetSilencer", 1080}, {"VDamper", 0},
+};
+INSTANTIATE_TEST_SUITE_P(, SilencerClassCodeTest, ::testing::ValuesIn(ClassCodeCases),
+                         [](const auto& info) { return std::string(info.param.className); });
 
 TEST(SafetyFactorListTest, SelectsByValue)
 {

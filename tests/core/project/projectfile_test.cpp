@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace zs;
 
 namespace {
@@ -145,7 +147,20 @@ void WriteText(const QString& path, const QString& text)
     file.write(text.toUtf8());
 }
 
-} // namespace
+// Writes the saved text back with another file version.
+void WriteWithVersion(const QString& path, const QString& text, const char* version)
+{
+    WriteText(path, QString(text).replace(QStringLiteral("<version>1.9</version>"),
+                                          QStringLiteral("<version>%1</version>").arg(version)));
+}
+
+// The project file fixture for a table of cases.
+template <typename Case> struct ProjectFileCaseTest : ProjectFileTest, ::testing::WithParamInterface<Case>
+{
+};
+
+// Names a parameterised case after its name field.
+constexpr auto CaseName = [](const auto& info) { return std::string(info.param.name); };
 
 TEST_F(ProjectFileTest, SavingAndLoadingKeepsEveryValueReadBack)
 {
@@ -203,51 +218,69 @@ TEST_F(ProjectFileTest, EitherDecimalSeparatorLoads)
     EXPECT_EQ(CurrentDecimalSeparator(), QLocale().decimalPoint().at(0));
 }
 
-TEST_F(ProjectFileTest, VersionsBeforeOnePointEightHaveNoSurroundings)
+struct SurroundingsVersionCase
 {
+    const char* name;
+    const char* version;
+    bool expectSurroundings;
+};
+
+using ProjectFileSurroundings = ProjectFileCaseTest<SurroundingsVersionCase>;
+
+TEST_P(ProjectFileSurroundings, VersionsBeforeOnePointEightHaveNone)
+{
+    const SurroundingsVersionCase& c = GetParam();
     VProject project;
     Fill(project);
     const QString path = folder.path("v.zs4");
     WriteProjectFile(project, path);
-    const QString text = DocumentText(path);
-    for (const auto& [version, expectSurroundings] : {std::pair{"1.7", false}, std::pair{"1.8", true}}) {
-        SCOPED_TRACE(version);
-        WriteText(path, QString(text).replace(QStringLiteral("<version>1.9</version>"),
-                                              QStringLiteral("<version>%1</version>").arg(version)));
-        auto loaded = LoadProjectFile(path);
-        EXPECT_EQ(loaded->Surroundings->roomname.isEmpty(), !expectSurroundings);
-        EXPECT_EQ(loaded->OutletChain.Count(), expectSurroundings ? 1 : 0);
-        EXPECT_EQ(loaded->InletChain.Count(), expectSurroundings ? 1 : 0);
-        EXPECT_EQ(loaded->SupplyChain.Count(), project.SupplyChain.Count());
-        EXPECT_FALSE(QFile::exists(path + QStringLiteral(".bak")));
-    }
+    WriteWithVersion(path, DocumentText(path), c.version);
+    auto loaded = LoadProjectFile(path);
+    EXPECT_EQ(loaded->Surroundings->roomname.isEmpty(), !c.expectSurroundings);
+    EXPECT_EQ(loaded->OutletChain.Count(), c.expectSurroundings ? 1 : 0);
+    EXPECT_EQ(loaded->InletChain.Count(), c.expectSurroundings ? 1 : 0);
+    EXPECT_EQ(loaded->SupplyChain.Count(), project.SupplyChain.Count());
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".bak")));
 }
 
-TEST_F(ProjectFileTest, ComponentsAndRoomsReadTheFileVersion)
+const SurroundingsVersionCase SurroundingsVersionCases[] = {
+    {"Version1_7", "1.7", false},
+    {"Version1_8", "1.8", true},
+};
+INSTANTIATE_TEST_SUITE_P(, ProjectFileSurroundings, ::testing::ValuesIn(SurroundingsVersionCases), CaseName);
+
+struct ComponentVersionCase
 {
+    const char* name;
+    const char* version;
+    double alfa;
+    int inserted;
+};
+
+using ProjectFileVersion = ProjectFileCaseTest<ComponentVersionCase>;
+
+// "alfavalue" counts from version 1.6 on, "IsInserted" from 1.9 on.
+TEST_P(ProjectFileVersion, ComponentsAndRoomsReadIt)
+{
+    const ComponentVersionCase& c = GetParam();
     VProject project;
     Add<VCircSilencer>(project.SupplyChain, 1)->IsInserted = 1;
     project.Room->alfavalue = 0.3;
     const QString path = folder.path("versions.zs4");
     WriteProjectFile(project, path);
-    const QString text = DocumentText(path);
-    // "alfavalue" counts from version 1.6 on, "IsInserted" from 1.9 on.
-    const struct
-    {
-        const char* version;
-        double alfa;
-        int inserted;
-    } cases[] = {{"1.5", 0, 0}, {"1.8", 0.3, 0}, {"1.9", 0.3, 1}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.version);
-        WriteText(path, QString(text).replace(QStringLiteral("<version>1.9</version>"),
-                                              QStringLiteral("<version>%1</version>").arg(c.version)));
-        auto loaded = LoadProjectFile(path);
-        EXPECT_EQ(loaded->Room->alfavalue, c.alfa);
-        ASSERT_EQ(loaded->SupplyChain.Count(), 1);
-        EXPECT_EQ(dynamic_cast<VCircSilencer&>(*loaded->SupplyChain.At(0)).IsInserted, c.inserted);
-    }
+    WriteWithVersion(path, DocumentText(path), c.version);
+    auto loaded = LoadProjectFile(path);
+    EXPECT_EQ(loaded->Room->alfavalue, c.alfa);
+    ASSERT_EQ(loaded->SupplyChain.Count(), 1);
+    EXPECT_EQ(dynamic_cast<VCircSilencer&>(*loaded->SupplyChain.At(0)).IsInserted, c.inserted);
 }
+
+const ComponentVersionCase ComponentVersionCases[] = {
+    {"Version1_5", "1.5", 0, 0},
+    {"Version1_8", "1.8", 0.3, 0},
+    {"Version1_9", "1.9", 0.3, 1},
+};
+INSTANTIATE_TEST_SUITE_P(, ProjectFileVersion, ::testing::ValuesIn(ComponentVersionCases), CaseName);
 
 TEST_F(ProjectFileTest, MissingOptionalValuesTakeTheirDefaults)
 {
@@ -348,47 +381,79 @@ TEST_F(ProjectFileTest, AnOldOutdoorRoomBecomesASurroundingsCalculation)
     EXPECT_EQ(DocumentText(path), converted);
 }
 
-TEST_F(ProjectFileTest, BadFilesFailClearlyAndChangeNothing)
+// A saved project and its text.
+struct SavedProject
 {
     VProject project;
-    Fill(project);
-    const QString good = folder.path("good.zs4");
-    WriteProjectFile(project, good);
-    const QString goodText = DocumentText(good);
+    QString path;
+    QString text;
 
-    const struct
+    explicit SavedProject(const test::TempFolder& folder) : path(folder.path("good.zs4"))
     {
-        const char* name;
-        QString text;
-        const char* expected;
-    } cases[] = {
-        {"not XML", QStringLiteral("this is no project"), "not a project file (XML error"},
-        {"truncated", goodText.left(goodText.size() / 2), "not a project file (XML error"},
-        {"no version", QString(goodText).replace(QStringLiteral("<version>1.9</version>"), QString()),
-         "has no version"},
-        {"bad number",
-         QString(goodText).replace(QStringLiteral("<calcmode>2</calcmode>"),
-                                   QStringLiteral("<calcmode>two</calcmode>")),
-         "damaged project file"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString path = folder.path("bad.zs4");
-        WriteText(path, c.text);
-        try {
-            LoadProjectFile(path);
-            ADD_FAILURE() << "loaded";
-        } catch (const ProjectFileError& e) {
-            EXPECT_TRUE(e.text().contains(path)) << e.what();
-            EXPECT_TRUE(e.text().contains(QLatin1String(c.expected))) << e.what();
-        }
-        EXPECT_EQ(DocumentText(path), c.text);
+        Fill(project);
+        WriteProjectFile(project, path);
+        text = DocumentText(path);
     }
-    EXPECT_THROW(LoadProjectFile(folder.path("none.zs4")), ProjectFileError);
+};
 
-    // A save that cannot be written leaves the old file and the project's name alone.
-    project.FileName = good;
-    EXPECT_THROW(WriteProjectFile(project, folder.path("missing/folder/x.zs4")), ProjectFileError);
-    EXPECT_EQ(project.FileName, good);
-    EXPECT_EQ(DocumentText(good), goodText);
+struct BadFileCase
+{
+    const char* name;
+    QString (*text)(const QString& good); // the bad text made from a good one
+    const char* expected;
+};
+
+using ProjectFileBad = ProjectFileCaseTest<BadFileCase>;
+
+TEST_P(ProjectFileBad, FailsClearlyAndChangesNothing)
+{
+    const BadFileCase& c = GetParam();
+    const SavedProject saved(folder);
+    const QString text = c.text(saved.text);
+    const QString path = folder.path("bad.zs4");
+    WriteText(path, text);
+    try {
+        LoadProjectFile(path);
+        ADD_FAILURE() << "loaded";
+    } catch (const ProjectFileError& e) {
+        EXPECT_TRUE(e.text().contains(path)) << e.what();
+        EXPECT_TRUE(e.text().contains(QLatin1String(c.expected))) << e.what();
+    }
+    EXPECT_EQ(DocumentText(path), text);
 }
+
+const BadFileCase BadFileCases[] = {
+    {"NotXml", [](const QString&) { return QStringLiteral("this is no project"); },
+     "not a project file (XML error"},
+    {"Truncated", [](const QString& good) { return good.left(good.size() / 2); },
+     "not a project file (XML error"},
+    {"NoVersion",
+     [](const QString& good) {
+         return QString(good).replace(QStringLiteral("<version>1.9</version>"), QString());
+     },
+     "has no version"},
+    {"BadNumber",
+     [](const QString& good) {
+         return QString(good).replace(QStringLiteral("<calcmode>2</calcmode>"),
+                                      QStringLiteral("<calcmode>two</calcmode>"));
+     },
+     "damaged project file"},
+};
+INSTANTIATE_TEST_SUITE_P(, ProjectFileBad, ::testing::ValuesIn(BadFileCases), CaseName);
+
+TEST_F(ProjectFileTest, AMissingFileFailsClearly)
+{
+    EXPECT_THROW(LoadProjectFile(folder.path("none.zs4")), ProjectFileError);
+}
+
+TEST_F(ProjectFileTest, AnUnwritableSaveChangesNothing)
+{
+    // A save that cannot be written leaves the old file and the project's name alone.
+    SavedProject saved(folder);
+    saved.project.FileName = saved.path;
+    EXPECT_THROW(WriteProjectFile(saved.project, folder.path("missing/folder/x.zs4")), ProjectFileError);
+    EXPECT_EQ(saved.project.FileName, saved.path);
+    EXPECT_EQ(DocumentText(saved.path), saved.text);
+}
+
+} // namespace

@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
+#include <string>
 #include <typeinfo>
 
 namespace zs {
@@ -25,6 +27,14 @@ protected:
     ScopedCurrentProject current{project};
     VLocal room; // 3 x 5 x 2.8 m
 };
+
+// The room fixture for a table of cases.
+template <typename Case> class RoomCaseTest : public RoomTest, public ::testing::WithParamInterface<Case>
+{
+};
+
+// Names a parameterised case after its name field.
+constexpr auto CaseName = [](const auto& info) { return std::string(info.param.name); };
 
 // A supply device whose Lw after is `level` in every band.
 std::unique_ptr<VCircDiffusorCirc> DeviceWithLevel(double level)
@@ -66,28 +76,33 @@ TEST_F(RoomTest, GeometryAndAbsorption)
     }
 }
 
-TEST_F(RoomTest, AbsorptionFromReverberationTimePerBand)
+struct BandTimeCase
 {
+    const char* name;
+    int band;
+    double area, time, term;
+};
+
+using RoomAbsorptionFromReverberationTime = RoomCaseTest<BandTimeCase>;
+
+TEST_P(RoomAbsorptionFromReverberationTime, PerBand)
+{
+    const BandTimeCase& c = GetParam();
     room.octavets = true;
     room.alfavalue = 0.15; // not used with Ts per band
     room.tsarray = {1.2, 0.6, 0, 0.6, 0.6, 0.6, 0.6, -1};
-    struct Case
-    {
-        int band;
-        double area, time, term;
-    };
-    const Case cases[] = {
-        {0, 5.6, 1.2, 10 * std::log10(4 / 5.6)},
-        {1, 11.2, 0.6, 10 * std::log10(4 / 11.2)},
-        {2, 0, 0, 0},  // no Ts: no absorption, no reverberant term
-        {7, 0, -1, 0}, // a negative Ts gives nothing either
-    };
-    for (const Case& c : cases) {
-        EXPECT_NEAR(room.AbsorptionArea(c.band), c.area, 1e-9) << c.band;
-        EXPECT_EQ(room.ReverberationTime(c.band), c.time) << c.band;
-        EXPECT_NEAR(room.ReverberantTerm(c.band), c.term, 1e-9) << c.band;
-    }
+    EXPECT_NEAR(room.AbsorptionArea(c.band), c.area, 1e-9) << c.band;
+    EXPECT_EQ(room.ReverberationTime(c.band), c.time) << c.band;
+    EXPECT_NEAR(room.ReverberantTerm(c.band), c.term, 1e-9) << c.band;
 }
+
+const BandTimeCase BandTimeCases[] = {
+    {"Band0", 0, 5.6, 1.2, 10 * std::log10(4 / 5.6)},
+    {"Band1", 1, 11.2, 0.6, 10 * std::log10(4 / 11.2)},
+    {"NoTime", 2, 0, 0, 0},        // no Ts: no absorption, no reverberant term
+    {"NegativeTime", 7, 0, -1, 0}, // a negative Ts gives nothing either
+};
+INSTANTIATE_TEST_SUITE_P(, RoomAbsorptionFromReverberationTime, ::testing::ValuesIn(BandTimeCases), CaseName);
 
 TEST_F(RoomTest, WithoutAbsorptionOrVolumeEverythingIsZero)
 {
@@ -102,26 +117,36 @@ TEST_F(RoomTest, WithoutAbsorptionOrVolumeEverythingIsZero)
     EXPECT_EQ(room.ReverberationTime(3), 0);
 }
 
-TEST_F(RoomTest, DirectTerm)
+struct DirectCase
 {
-    struct Case
-    {
-        int count, placement;
-        double distance, term;
-    };
-    const Case cases[] = {
-        {1, 2, 1.0, -7.982},                             // 10 lg(2 / 4 pi)
-        {4, 2, 1.0, -7.982 - 6.021},                     // four devices: the nearest one's share
-        {1, 1, 1.0, -10.992},        {1, 2, 0.2, 5.998}, // the closest distance that still counts
-        {1, 2, 0.1, -1000},                              // closer: no direct field
-        {0, 2, 1.0, -1000},                              // no devices
-    };
-    for (const Case& c : cases) {
-        room.ocount = c.count;
-        room.oplacement = c.placement;
-        room.odistance = c.distance;
-        EXPECT_NEAR(room.DirectTerm(RoomSource::Other), c.term, 1e-3) << c.count << " " << c.distance;
-    }
+    const char* name;
+    int count, placement;
+    double distance, term;
+};
+
+using RoomDirectTerm = RoomCaseTest<DirectCase>;
+
+TEST_P(RoomDirectTerm, OfTheOtherNoise)
+{
+    const DirectCase& c = GetParam();
+    room.ocount = c.count;
+    room.oplacement = c.placement;
+    room.odistance = c.distance;
+    EXPECT_NEAR(room.DirectTerm(RoomSource::Other), c.term, 1e-3) << c.count << " " << c.distance;
+}
+
+const DirectCase DirectCases[] = {
+    {"OneDevice", 1, 2, 1.0, -7.982},           // 10 lg(2 / 4 pi)
+    {"FourDevices", 4, 2, 1.0, -7.982 - 6.021}, // four devices: the nearest one's share
+    {"Placement1", 1, 1, 1.0, -10.992},
+    {"ClosestDistance", 1, 2, 0.2, 5.998}, // the closest distance that still counts
+    {"TooClose", 1, 2, 0.1, -1000},        // closer: no direct field
+    {"NoDevices", 0, 2, 1.0, -1000},       // no devices
+};
+INSTANTIATE_TEST_SUITE_P(, RoomDirectTerm, ::testing::ValuesIn(DirectCases), CaseName);
+
+TEST_F(RoomTest, DirectTermOfEachKind)
+{
     // Each kind uses its own count, placement and distance.
     room.scount = 1;
     room.ecount = 1;
@@ -215,19 +240,29 @@ TEST_F(RoomTest, SourcesWithoutCountAddNothing)
     EXPECT_TRUE(std::isfinite(room.ExhaustAndOtherTotal()));
 }
 
-TEST_F(RoomTest, EmptyRoomHasTotalZero)
+struct UnitCase
 {
-    for (const char* unit : {"dB(A)", "dB(C)", "NR", "NC"}) {
-        project.SetNoiseUnit(QString::fromLatin1(unit));
-        room.currlp = 99;
-        EXPECT_EQ(room.TotalLevel(), 0) << unit;
-        EXPECT_EQ(room.currlp, 0) << unit;
-        EXPECT_EQ(room.TotalLp(0), room.RoomLevel(0));
-        EXPECT_LT(room.TotalLp(0), -990);
-        EXPECT_EQ(room.SupplyLevelTotal(), 0) << unit;
-        EXPECT_EQ(room.SupplyAndOtherTotal(), 0) << unit;
-    }
+    const char* name;
+    const char* unit;
+};
+
+using RoomEmpty = RoomCaseTest<UnitCase>;
+
+TEST_P(RoomEmpty, HasTotalZero)
+{
+    const char* unit = GetParam().unit;
+    project.SetNoiseUnit(QString::fromLatin1(unit));
+    room.currlp = 99;
+    EXPECT_EQ(room.TotalLevel(), 0) << unit;
+    EXPECT_EQ(room.currlp, 0) << unit;
+    EXPECT_EQ(room.TotalLp(0), room.RoomLevel(0));
+    EXPECT_LT(room.TotalLp(0), -990);
+    EXPECT_EQ(room.SupplyLevelTotal(), 0) << unit;
+    EXPECT_EQ(room.SupplyAndOtherTotal(), 0) << unit;
 }
+
+const UnitCase NoiseUnitCases[] = {{"dBA", "dB(A)"}, {"dBC", "dB(C)"}, {"NR", "NR"}, {"NC", "NC"}};
+INSTANTIATE_TEST_SUITE_P(, RoomEmpty, ::testing::ValuesIn(NoiseUnitCases), CaseName);
 
 TEST_F(RoomTest, TotalsInTheLevelUnit)
 {
@@ -255,39 +290,45 @@ TEST_F(RoomTest, TotalsInTheLevelUnit)
     EXPECT_NEAR(room.ExhaustAndOtherTotal(), AddLevels(37, 33), 0.01);
 }
 
-TEST_F(RoomTest, RequirementSplit)
+struct RequirementCase
 {
-    struct Case
-    {
-        int required;
-        double otherTotal; // 1 kHz level of the other noise; 0 for none
-        double benefit;
-        double available;
-        int supply, exhaust;
-    };
-    const Case cases[] = {
-        {35, 0, 3, 34.9986, 32, 32},                               // no other noise: both 3 dB below
-        {35, 35, 3, 0, -3, -3},                                    // the other noise takes everything
-        {35, 40, 3, 0, -3, -3},       {35, 0, 0, 34.9986, 35, 35}, // no benefit
-        {35, 0, 10, 34.9986, 35, 25},                              // the share moves to the supply side
-        {0, 0, 3, 0, -3, -3},                                      // no requirement
-        {40, 37, 3, 36.98, 34, 34},
-    };
-    for (const Case& c : cases) {
-        VLocal r;
-        r.reqlp = c.required;
-        r.benifitsupply = c.benefit;
-        if (c.otherTotal > 0) {
-            auto noise = std::make_unique<VLocalObj>();
-            noise->soundgeneration[4] = static_cast<int>(c.otherTotal);
-            r.SetOtherNoise(std::move(noise));
-            r.ocount = 1;
-        }
-        EXPECT_NEAR(r.AvailableLevel(), c.available, 5e-3) << c.required << " " << c.otherTotal;
-        EXPECT_EQ(r.SupplyRequirement(), c.supply) << c.required << " " << c.otherTotal << " " << c.benefit;
-        EXPECT_EQ(r.ExhaustRequirement(), c.exhaust) << c.required << " " << c.otherTotal << " " << c.benefit;
+    const char* name;
+    int required;
+    double otherTotal; // 1 kHz level of the other noise; 0 for none
+    double benefit;
+    double available;
+    int supply, exhaust;
+};
+
+using RoomRequirementSplit = RoomCaseTest<RequirementCase>;
+
+TEST_P(RoomRequirementSplit, BetweenSupplyAndExhaust)
+{
+    const RequirementCase& c = GetParam();
+    VLocal r;
+    r.reqlp = c.required;
+    r.benifitsupply = c.benefit;
+    if (c.otherTotal > 0) {
+        auto noise = std::make_unique<VLocalObj>();
+        noise->soundgeneration[4] = static_cast<int>(c.otherTotal);
+        r.SetOtherNoise(std::move(noise));
+        r.ocount = 1;
     }
+    EXPECT_NEAR(r.AvailableLevel(), c.available, 5e-3) << c.required << " " << c.otherTotal;
+    EXPECT_EQ(r.SupplyRequirement(), c.supply) << c.required << " " << c.otherTotal << " " << c.benefit;
+    EXPECT_EQ(r.ExhaustRequirement(), c.exhaust) << c.required << " " << c.otherTotal << " " << c.benefit;
 }
+
+const RequirementCase RequirementCases[] = {
+    {"NoOtherNoise", 35, 0, 3, 34.9986, 32, 32},          // no other noise: both 3 dB below
+    {"OtherNoiseAtTheRequirement", 35, 35, 3, 0, -3, -3}, // the other noise takes everything
+    {"OtherNoiseAboveTheRequirement", 35, 40, 3, 0, -3, -3},
+    {"NoBenefit", 35, 0, 0, 34.9986, 35, 35},     // no benefit
+    {"LargeBenefit", 35, 0, 10, 34.9986, 35, 25}, // the share moves to the supply side
+    {"NoRequirement", 0, 0, 3, 0, -3, -3},        // no requirement
+    {"OtherNoiseBelowTheRequirement", 40, 37, 3, 36.98, 34, 34},
+};
+INSTANTIATE_TEST_SUITE_P(, RoomRequirementSplit, ::testing::ValuesIn(RequirementCases), CaseName);
 
 TEST_F(RoomTest, DeviceListsHoldCopiesOfOneDevice)
 {
@@ -333,30 +374,46 @@ TEST_F(RoomTest, DevicesSoundPowerIsTheirEnergySum)
     EXPECT_EQ(room.supplydeviceslw[5], room.SupplyDevicesLw(5));
 }
 
-TEST_F(RoomTest, FlowsAndAirChanges)
+// Two supply devices of 50 l/s each.
+void SupplyTwoDevices(VLocal& room)
 {
     VCircDiffusorCirc device;
     device.flow = 50; // l/s
     room.scount = 2;
     room.SetSupplyDevices(device);
-    struct Case
-    {
-        const char* unit;
-        int flow;
-        double airChange;
-    };
-    const Case cases[] = {
-        {"l/s", 100, 100 / 0.278 / 42},
-        {"m3/h", 360, 100 / 0.278 / 42},
-        {"cfm", 212, 100 / 0.472 * 1.7 / 42},
-    };
-    for (const Case& c : cases) {
-        project.SetFlowUnit(QString::fromLatin1(c.unit));
-        EXPECT_EQ(room.SupplyFlow(), c.flow) << c.unit;
-        EXPECT_NEAR(room.SupplyAirChange(), c.airChange, 1e-9) << c.unit;
-        EXPECT_EQ(room.ExhaustFlow(), 0);
-        EXPECT_EQ(room.ExhaustAirChange(), 0);
-    }
+}
+
+struct FlowCase
+{
+    const char* name;
+    const char* unit;
+    int flow;
+    double airChange;
+};
+
+using RoomFlows = RoomCaseTest<FlowCase>;
+
+TEST_P(RoomFlows, AndAirChangesInTheFlowUnit)
+{
+    const FlowCase& c = GetParam();
+    SupplyTwoDevices(room);
+    project.SetFlowUnit(QString::fromLatin1(c.unit));
+    EXPECT_EQ(room.SupplyFlow(), c.flow) << c.unit;
+    EXPECT_NEAR(room.SupplyAirChange(), c.airChange, 1e-9) << c.unit;
+    EXPECT_EQ(room.ExhaustFlow(), 0);
+    EXPECT_EQ(room.ExhaustAirChange(), 0);
+}
+
+const FlowCase FlowCases[] = {
+    {"LitresPerSecond", "l/s", 100, 100 / 0.278 / 42},
+    {"CubicMetresPerHour", "m3/h", 360, 100 / 0.278 / 42},
+    {"Cfm", "cfm", 212, 100 / 0.472 * 1.7 / 42},
+};
+INSTANTIATE_TEST_SUITE_P(, RoomFlows, ::testing::ValuesIn(FlowCases), CaseName);
+
+TEST_F(RoomTest, NoAirChangeWithoutVolume)
+{
+    SupplyTwoDevices(room);
     room.height = 0;
     EXPECT_EQ(room.SupplyAirChange(), 0);
 }
@@ -576,30 +633,42 @@ TEST_F(RoomTest, XmlReadsDevicesByClassName)
     }
 }
 
-TEST_F(RoomTest, OlderFilesLackTheLaterKeys)
+struct VersionCase
 {
+    const char* name;
+    int version;
+    bool octavets;
+    bool tsarray;
+    bool alfa;
+};
+
+using RoomOlderFiles = RoomCaseTest<VersionCase>;
+
+TEST_P(RoomOlderFiles, LackTheLaterKeys)
+{
+    const VersionCase& c = GetParam();
     FillRoom(room);
     room.attenuationtypeid = 4;
     XmlDocument document;
     const XmlElement element = WrittenRoom(document, room);
-    struct Case
-    {
-        int version;
-        bool octavets;
-        bool tsarray;
-        bool alfa;
-    };
-    for (const Case c :
-         {Case{14, false, false, false}, Case{15, true, true, false}, Case{16, true, true, true}}) {
-        VLocal back;
-        back.ReadXml(element, XmlReadContext{c.version});
-        EXPECT_EQ(back.octavets, c.octavets) << c.version;
-        EXPECT_EQ(back.tsarray == room.tsarray, c.tsarray) << c.version;
-        EXPECT_EQ(back.alfavalue == room.alfavalue, c.alfa) << c.version;
-        EXPECT_EQ(back.attenuationtypeid, 4) << c.version; // whenever present
-        EXPECT_EQ(back.roomname, room.roomname) << c.version;
-    }
+    VLocal back;
+    back.ReadXml(element, XmlReadContext{c.version});
+    EXPECT_EQ(back.octavets, c.octavets) << c.version;
+    EXPECT_EQ(back.tsarray == room.tsarray, c.tsarray) << c.version;
+    EXPECT_EQ(back.alfavalue == room.alfavalue, c.alfa) << c.version;
+    EXPECT_EQ(back.attenuationtypeid, 4) << c.version; // whenever present
+    EXPECT_EQ(back.roomname, room.roomname) << c.version;
+}
 
+const VersionCase VersionCases[] = {
+    {"Version14", 14, false, false, false},
+    {"Version15", 15, true, true, false},
+    {"Version16", 16, true, true, true},
+};
+INSTANTIATE_TEST_SUITE_P(, RoomOlderFiles, ::testing::ValuesIn(VersionCases), CaseName);
+
+TEST_F(RoomTest, AbsentOptionalKeysKeepTheirValues)
+{
     // Absent optional keys keep their values; a wrong number is refused.
     VLocal sparse;
     XmlDocument small;
@@ -613,19 +682,29 @@ TEST_F(RoomTest, OlderFilesLackTheLaterKeys)
     EXPECT_THROW(sparse.ReadXml(bare, XmlReadContext{}), NumberConversionError);
 }
 
-TEST_F(RoomTest, CurrentRoomFollowsTheMode)
+struct ModeCase
 {
-    struct Case
-    {
-        int mode;
-        VLocal* room;
-    };
-    for (const Case c : {Case{2, project.Room.get()}, Case{5, project.Surroundings.get()}, Case{0, nullptr},
-                         Case{-1, nullptr}}) {
-        project.CalcMode = static_cast<CalculationMode>(c.mode);
-        EXPECT_EQ(CurrentRoom(), c.room) << c.mode;
-    }
+    const char* name;
+    CalculationMode mode;
+    std::unique_ptr<VLocal> VProject::*room; // null: no current room
+};
+
+using RoomCurrent = RoomCaseTest<ModeCase>;
+
+TEST_P(RoomCurrent, FollowsTheMode)
+{
+    const ModeCase& c = GetParam();
+    project.CalcMode = c.mode;
+    EXPECT_EQ(CurrentRoom(), c.room ? (project.*c.room).get() : nullptr) << CodeNumber(c.mode);
 }
+
+const ModeCase ModeCases[] = {
+    {"Room", CalculationMode::Room, &VProject::Room},
+    {"Surroundings", CalculationMode::Surroundings, &VProject::Surroundings},
+    {"SoundPower", CalculationMode::SoundPower, nullptr},
+    {"None", CalculationMode::None, nullptr},
+};
+INSTANTIATE_TEST_SUITE_P(, RoomCurrent, ::testing::ValuesIn(ModeCases), CaseName);
 
 } // namespace
 } // namespace zs

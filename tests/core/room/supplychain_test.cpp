@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace zs {
 namespace {
@@ -192,6 +193,15 @@ protected:
         for (int k = 0; k < BandCount; ++k)
             room.CalcRoomAttenuation(RoomSource::Supply, k);
     }
+
+    // Carries the chain into the room and stands on the silencer; the room's level.
+    int RoomLevelAtTheSilencer()
+    {
+        project.RecalculateChainFrom(0);
+        const int level = room.TotalLevel();
+        project.PositionIndex = chain.IndexOf(silencer);
+        return level;
+    }
 };
 
 TEST_F(SupplyChainTest, CarriesTheFanFromFrontToBackIntoTheRoom)
@@ -240,30 +250,45 @@ TEST_F(SupplyChainTest, CarriesTheFanFromFrontToBackIntoTheRoom)
     EXPECT_GT(level, 0);
 }
 
-TEST_F(SupplyChainTest, SilencerIsJudgedByTheLevelItLeavesInTheRoom)
+struct RequirementCase
 {
-    project.RecalculateChainFrom(0);
-    const int roomLevel = room.TotalLevel();
-    const RealSpectrum markerInput = chain.At(chain.Count() - 1)->lwbefore;
-    project.PositionIndex = chain.IndexOf(silencer);
+    const char* name;
+    int margin; // the requirement less the room's level
+    bool passes;
+};
 
-    struct Case
-    {
-        int requirement;
-        bool passes;
-    };
-    const Case cases[] = {{roomLevel - 1, false}, {roomLevel, true}, {roomLevel + 5, true}};
-    for (const Case& c : cases) {
-        project.TotalLwAfterReq = c.requirement;
-        EXPECT_EQ(silencer->RequirementTest(true), c.passes) << c.requirement;
-        EXPECT_TRUE(silencer->RequirementTest(false));
-        // The walk leaves the room as the front-to-back pass did and records its levels.
-        EXPECT_EQ(silencer->roomresults[0], room.TotalLevel());
-        EXPECT_EQ(silencer->roomresults[0], roomLevel);
-        EXPECT_EQ(silencer->roomresults[2], room.SupplyLevelTotal());
-        // It stops before the room marker.
-        EXPECT_EQ(chain.At(chain.Count() - 1)->lwbefore, markerInput);
-    }
+class SupplyChainRequirement : public SupplyChainTest, public ::testing::WithParamInterface<RequirementCase>
+{
+};
+
+TEST_P(SupplyChainRequirement, SilencerIsJudgedByTheLevelItLeavesInTheRoom)
+{
+    const RequirementCase& c = GetParam();
+    const int roomLevel = RoomLevelAtTheSilencer();
+    const RealSpectrum markerInput = chain.At(chain.Count() - 1)->lwbefore;
+    const int requirement = roomLevel + c.margin;
+    project.TotalLwAfterReq = requirement;
+    EXPECT_EQ(silencer->RequirementTest(true), c.passes) << requirement;
+    EXPECT_TRUE(silencer->RequirementTest(false));
+    // The walk leaves the room as the front-to-back pass did and records its levels.
+    EXPECT_EQ(silencer->roomresults[0], room.TotalLevel());
+    EXPECT_EQ(silencer->roomresults[0], roomLevel);
+    EXPECT_EQ(silencer->roomresults[2], room.SupplyLevelTotal());
+    // It stops before the room marker.
+    EXPECT_EQ(chain.At(chain.Count() - 1)->lwbefore, markerInput);
+}
+
+const RequirementCase RequirementCases[] = {
+    {"BelowTheRoomLevel", -1, false},
+    {"AtTheRoomLevel", 0, true},
+    {"AboveTheRoomLevel", 5, true},
+};
+INSTANTIATE_TEST_SUITE_P(, SupplyChainRequirement, ::testing::ValuesIn(RequirementCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SupplyChainTest, SilencerIsJudgedByItsPresentOutput)
+{
+    const int roomLevel = RoomLevelAtTheSilencer();
 
     // A quieter fan is a quieter room: the walk carries the silencer's present output.
     for (int k = 0; k < BandCount; ++k)

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 #include <tuple>
 
 using namespace zs;
@@ -52,93 +53,145 @@ struct RectSearchTest : SearchFixture
         std::sort(sizes.begin(), sizes.end());
         return sizes;
     }
+
+    // A rectangular request for the sized family, 1000 mm long.
+    void RequestTheSizedFamily()
+    {
+        Add(SizedRect());
+        project.CalcMode = CalculationMode::DraftixRequest;
+        project.ReqPerBand = true;
+        project.SilencerKind = QStringLiteral("R");
+        project.L1 = 1000;
+    }
 };
 
-} // namespace
-
-TEST(SizingRules, StandardHeightsAndProportions)
+// The rectangular search fixture for a table of cases.
+template <typename Case> struct RectSearchCaseTest : RectSearchTest, ::testing::WithParamInterface<Case>
 {
-    const std::pair<int, int> heights[] = {{0, 300},     {300, 300},   {301, 600},   {600, 600},   {601, 900},
-                                           {4199, 4200}, {4200, 4200}, {4201, 4200}, {90000, 4200}};
-    for (const auto& [computed, standard] : heights)
-        EXPECT_EQ(StandardHeightAtLeast(computed), standard) << computed;
-    EXPECT_EQ(StandardHeights().size(), 14u);
+};
 
-    const std::tuple<int, int, bool> proportions[] = {
-        {1500, 3000, false}, // exactly 0.5
-        {3000, 1000, false}, // exactly 3
-        {1501, 3000, true},  {2999, 1000, true}, {1000, 2100, false}, {3300, 1000, false}, {500, 0, false},
-    };
-    for (const auto& [width, height, allowed] : proportions)
-        EXPECT_EQ(ProportionAllowed(width, height), allowed) << width << " x " << height;
+// Names a parameterised case after its name field.
+constexpr auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+
+struct HeightCase
+{
+    int computed;
+    int standard;
+};
+
+using SizingRulesStandardHeight = ::testing::TestWithParam<HeightCase>;
+
+TEST_P(SizingRulesStandardHeight, IsTheNextOneUp)
+{
+    const HeightCase& c = GetParam();
+    EXPECT_EQ(StandardHeightAtLeast(c.computed), c.standard) << c.computed;
 }
 
-TEST_F(RectSearchTest, SizingSearchOfTheSizedFamily)
+const HeightCase HeightCases[] = {{0, 300},     {300, 300},   {301, 600},   {600, 600},   {601, 900},
+                                  {4199, 4200}, {4200, 4200}, {4201, 4200}, {90000, 4200}};
+INSTANTIATE_TEST_SUITE_P(, SizingRulesStandardHeight, ::testing::ValuesIn(HeightCases),
+                         [](const auto& info) { return "Computed" + std::to_string(info.param.computed); });
+
+TEST(SizingRules, FourteenStandardHeights)
 {
+    EXPECT_EQ(StandardHeights().size(), 14u);
+}
+
+struct ProportionCase
+{
+    int width;
+    int height;
+    bool allowed;
+};
+
+using SizingRulesProportion = ::testing::TestWithParam<ProportionCase>;
+
+TEST_P(SizingRulesProportion, IsAllowedStrictlyBetweenAHalfAndThree)
+{
+    const ProportionCase& c = GetParam();
+    EXPECT_EQ(ProportionAllowed(c.width, c.height), c.allowed) << c.width << " x " << c.height;
+}
+
+const ProportionCase ProportionCases[] = {
+    {1500, 3000, false}, // exactly 0.5
+    {3000, 1000, false}, // exactly 3
+    {1501, 3000, true},  {2999, 1000, true}, {1000, 2100, false}, {3300, 1000, false}, {500, 0, false},
+};
+INSTANTIATE_TEST_SUITE_P(, SizingRulesProportion, ::testing::ValuesIn(ProportionCases), [](const auto& info) {
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+});
+
+struct SizingCase
+{
+    const char* name;
+    int maxLength;
+    bool exact;
+    std::set<int> lengths;
+};
+
+using RectSizingSearch = RectSearchCaseTest<SizingCase>;
+
+TEST_P(RectSizingSearch, OfTheSizedFamily)
+{
+    const SizingCase& c = GetParam();
     Add(SizedRect(111935));
     Add(SizedRect(111936)); // the same family, not searched
-    struct Case
-    {
-        int maxLength;
-        bool exact;
-        std::set<int> lengths;
-    };
-    const Case cases[] = {
-        {1500, false, {500, 1000, 1500}},
-        {1800, false, {500, 1000, 1500, 1800}},
-        {1800, true, {1800}},
-    };
-    for (const Case& c : cases) {
-        project.L1 = c.maxLength;
-        const SearchReport report = SearchBySoundPower(project, store, {c.exact, {}});
-        ASSERT_TRUE(report.Started);
-        std::set<int> lengths;
-        int kept = 0;
-        for (const VBaseList* list : {&project.Accepted, &project.Rejected}) {
-            std::vector<std::pair<int, int>> order;
-            for (VBaseRectSilencer* s : Rects(*list)) {
-                auto* sized = dynamic_cast<VRectSilencer*>(s);
-                ASSERT_NE(sized, nullptr);
-                EXPECT_EQ(sized->AssignedProductId(), 111935);
-                EXPECT_EQ(sized->gapsized, list == &project.Accepted) << "the sizing decides";
-                EXPECT_GE(sized->bnum1, 2);
-                EXPECT_LE(sized->bnum1, 10);
-                EXPECT_EQ(sized->width, sized->bnum1 * (200 + sized->baffledistance));
-                const auto heights = StandardHeights();
-                EXPECT_NE(std::find(heights.begin(), heights.end(), sized->height), heights.end())
-                    << sized->height;
-                EXPECT_TRUE(ProportionAllowed(sized->width, sized->height));
-                // The height gives the flow room within the pressure limit.
-                // (The computed height is rounded before it is raised to a standard one.)
-                EXPECT_LE(sized->pressure, project.MaxPressure * 1.01);
-                lengths.insert(sized->length1);
-                order.emplace_back(sized->length1, sized->bnum1);
-                ++kept;
-            }
-            // Appended by length, then baffle count.
-            EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
-            EXPECT_EQ(std::adjacent_find(order.begin(), order.end()), order.end());
+    project.L1 = c.maxLength;
+    const SearchReport report = SearchBySoundPower(project, store, {c.exact, {}});
+    ASSERT_TRUE(report.Started);
+    std::set<int> lengths;
+    int kept = 0;
+    for (const VBaseList* list : {&project.Accepted, &project.Rejected}) {
+        std::vector<std::pair<int, int>> order;
+        for (VBaseRectSilencer* s : Rects(*list)) {
+            auto* sized = dynamic_cast<VRectSilencer*>(s);
+            ASSERT_NE(sized, nullptr);
+            EXPECT_EQ(sized->AssignedProductId(), 111935);
+            EXPECT_EQ(sized->gapsized, list == &project.Accepted) << "the sizing decides";
+            EXPECT_GE(sized->bnum1, 2);
+            EXPECT_LE(sized->bnum1, 10);
+            EXPECT_EQ(sized->width, sized->bnum1 * (200 + sized->baffledistance));
+            const auto heights = StandardHeights();
+            EXPECT_NE(std::find(heights.begin(), heights.end(), sized->height), heights.end())
+                << sized->height;
+            EXPECT_TRUE(ProportionAllowed(sized->width, sized->height));
+            // The height gives the flow room within the pressure limit.
+            // (The computed height is rounded before it is raised to a standard one.)
+            EXPECT_LE(sized->pressure, project.MaxPressure * 1.01);
+            lengths.insert(sized->length1);
+            order.emplace_back(sized->length1, sized->bnum1);
+            ++kept;
         }
-        EXPECT_EQ(lengths, c.lengths) << c.maxLength;
-        // Nine baffle counts per length, some dropped for their proportions.
-        EXPECT_LT(kept, 9 * static_cast<int>(c.lengths.size()));
-        EXPECT_EQ(report.Accepted, project.Accepted.Count());
-        EXPECT_EQ(report.Rejected, project.Rejected.Count());
-        // The gap does not depend on the baffle count: a length meets the
-        // requirement with every count or with none, and longer ones sooner.
-        int longestRejected = 0;
-        int shortestAccepted = 100000;
-        for (VBaseRectSilencer* s : Rects(project.Rejected))
-            longestRejected = std::max(longestRejected, s->length1);
-        for (VBaseRectSilencer* s : Rects(project.Accepted))
-            shortestAccepted = std::min(shortestAccepted, s->length1);
-        EXPECT_LT(longestRejected, shortestAccepted) << c.maxLength;
-        if (!c.exact) {
-            EXPECT_GT(report.Accepted, 0) << c.maxLength;
-            EXPECT_GT(report.Rejected, 0) << c.maxLength;
-        }
+        // Appended by length, then baffle count.
+        EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+        EXPECT_EQ(std::adjacent_find(order.begin(), order.end()), order.end());
+    }
+    EXPECT_EQ(lengths, c.lengths) << c.maxLength;
+    // Nine baffle counts per length, some dropped for their proportions.
+    EXPECT_LT(kept, 9 * static_cast<int>(c.lengths.size()));
+    EXPECT_EQ(report.Accepted, project.Accepted.Count());
+    EXPECT_EQ(report.Rejected, project.Rejected.Count());
+    // The gap does not depend on the baffle count: a length meets the
+    // requirement with every count or with none, and longer ones sooner.
+    int longestRejected = 0;
+    int shortestAccepted = 100000;
+    for (VBaseRectSilencer* s : Rects(project.Rejected))
+        longestRejected = std::max(longestRejected, s->length1);
+    for (VBaseRectSilencer* s : Rects(project.Accepted))
+        shortestAccepted = std::min(shortestAccepted, s->length1);
+    EXPECT_LT(longestRejected, shortestAccepted) << c.maxLength;
+    if (!c.exact) {
+        EXPECT_GT(report.Accepted, 0) << c.maxLength;
+        EXPECT_GT(report.Rejected, 0) << c.maxLength;
     }
 }
+
+const SizingCase SizingCases[] = {
+    {"Limit1500", 1500, false, {500, 1000, 1500}},
+    {"Limit1800", 1800, false, {500, 1000, 1500, 1800}},
+    {"Exact1800", 1800, true, {1800}},
+};
+INSTANTIATE_TEST_SUITE_P(, RectSizingSearch, ::testing::ValuesIn(SizingCases), CaseName);
 
 TEST_F(RectSearchTest, AttenuationModeSizesToTheRequiredAttenuation)
 {
@@ -231,8 +284,19 @@ TEST_F(RectSearchTest, BendsTryEveryArrangementAtEveryLengthPair)
     }
 }
 
-TEST_F(RectSearchTest, PlacementDecidesTheRegeneratedSoundRowsByWindow)
+struct PlacementRowsCase
 {
+    const char* name;
+    SelectionWindow window;
+    PlacementCode placement;
+    int addition;
+};
+
+using RectPlacement = RectSearchCaseTest<PlacementRowsCase>;
+
+TEST_P(RectPlacement, DecidesTheRegeneratedSoundRowsByWindow)
+{
+    const PlacementRowsCase& c = GetParam();
     // The bend's exhaust rows give 5 dB more than its supply rows at the same velocity.
     Add(Bend());
     project.SilencerKind = QStringLiteral("RectBend");
@@ -251,39 +315,33 @@ TEST_F(RectSearchTest, PlacementDecidesTheRegeneratedSoundRowsByWindow)
     SearchBySoundPower(project, store, {true, {}});
     const int supplyRows = firstGeneration();
 
-    const struct
-    {
-        SelectionWindow window;
-        int placement;
-        int addition;
-    } cases[] = {
-        {SelectionWindow::SoundPower, 11, 5},  {SelectionWindow::SoundPower, 21, 5},
-        {SelectionWindow::SoundPower, 22, 0},  {SelectionWindow::Attenuation, 11, 0},
-        {SelectionWindow::Attenuation, 12, 0}, {SelectionWindow::Attenuation, 22, 5},
-        {SelectionWindow::Attenuation, 21, 5},
-    };
-    for (const auto& c : cases) {
-        ASSERT_TRUE(StorePlacement(project, static_cast<PlacementCode>(c.placement), c.window));
-        const bool attenuation = c.window == SelectionWindow::Attenuation;
-        project.CalcMode = attenuation ? CalculationMode::Attenuation : CalculationMode::SoundPower;
-        const SearchReport report = attenuation ? SearchByAttenuation(project, store, {true, {}})
-                                                : SearchBySoundPower(project, store, {true, {}});
-        ASSERT_TRUE(report.Started);
-        EXPECT_EQ(firstGeneration(), supplyRows + c.addition)
-            << c.placement << (attenuation ? " attenuation" : "");
-    }
+    ASSERT_TRUE(StorePlacement(project, c.placement, c.window));
+    const bool attenuation = c.window == SelectionWindow::Attenuation;
+    project.CalcMode = attenuation ? CalculationMode::Attenuation : CalculationMode::SoundPower;
+    const SearchReport report = attenuation ? SearchByAttenuation(project, store, {true, {}})
+                                            : SearchBySoundPower(project, store, {true, {}});
+    ASSERT_TRUE(report.Started);
+    EXPECT_EQ(firstGeneration(), supplyRows + c.addition)
+        << CodeNumber(c.placement) << (attenuation ? " attenuation" : "");
 }
+
+const PlacementRowsCase PlacementRowsCases[] = {
+    {"SoundPowerExhaust", SelectionWindow::SoundPower, PlacementCode::Exhaust, 5},
+    {"SoundPowerIntake", SelectionWindow::SoundPower, PlacementCode::Intake, 5},
+    {"SoundPowerOuttake", SelectionWindow::SoundPower, PlacementCode::Outtake, 0},
+    {"AttenuationExhaust", SelectionWindow::Attenuation, PlacementCode::Exhaust, 0},
+    {"AttenuationSupply", SelectionWindow::Attenuation, PlacementCode::Supply, 0},
+    {"AttenuationOuttake", SelectionWindow::Attenuation, PlacementCode::Outtake, 5},
+    {"AttenuationIntake", SelectionWindow::Attenuation, PlacementCode::Intake, 5},
+};
+INSTANTIATE_TEST_SUITE_P(, RectPlacement, ::testing::ValuesIn(PlacementRowsCases), CaseName);
 
 TEST_F(RectSearchTest, RequestTooSmallForOneBaffleIsCorrectedToTheSmallestSize)
 {
-    Add(SizedRect());
-    project.CalcMode = CalculationMode::DraftixRequest;
-    project.ReqPerBand = true;
-    project.SilencerKind = QStringLiteral("R");
+    RequestTheSizedFamily();
     project.LwAfterReq.fill(99);
     project.Width = 150;
     project.Height = 200;
-    project.L1 = 1000;
 
     const SearchReport report = SearchForRequest(project, store);
     ASSERT_TRUE(report.Started);
@@ -302,11 +360,7 @@ TEST_F(RectSearchTest, RequestTooSmallForOneBaffleIsCorrectedToTheSmallestSize)
 
 TEST_F(RectSearchTest, RequestAtItsOwnSizeFirst)
 {
-    Add(SizedRect());
-    project.CalcMode = CalculationMode::DraftixRequest;
-    project.ReqPerBand = true;
-    project.SilencerKind = QStringLiteral("R");
-    project.L1 = 1000;
+    RequestTheSizedFamily();
 
     // Met at the requested size: nothing else is tried.
     project.LwAfterReq.fill(99);
@@ -316,30 +370,44 @@ TEST_F(RectSearchTest, RequestAtItsOwnSizeFirst)
     EXPECT_EQ(Sizes(),
               (std::vector<std::tuple<int, int, int, int>>{{500, 2, 900, 600}, {1000, 2, 900, 600}}));
     EXPECT_EQ(project.Rejected.Count(), 0);
-
-    // Not met there (out of proportion, or the requirement): the free sizing,
-    // judged by the requirement test.
-    const struct
-    {
-        int width;
-        int height;
-        int requirement;
-    } cases[] = {{1200, 200, 99}, {900, 600, 0}};
-    for (const auto& c : cases) {
-        project.CalcMode = CalculationMode::DraftixRequest;
-        project.Width = c.width;
-        project.Height = c.height;
-        project.LwAfterReq.fill(c.requirement);
-        ASSERT_TRUE(SearchForRequest(project, store).Started);
-        const auto requested = Sizes();
-        EXPECT_EQ(project.Accepted.Count() > 0, c.requirement == 99);
-        EXPECT_EQ(project.Rejected.Count() > 0, c.requirement == 0);
-        for (VBaseRectSilencer* s : Rects(project.Accepted))
-            EXPECT_TRUE(s->RequirementTest(true));
-
-        project.CalcMode = CalculationMode::SoundPower;
-        ASSERT_TRUE(SearchBySoundPower(project, store).Started);
-        EXPECT_EQ(requested, Sizes()) << c.width << " x " << c.height;
-        EXPECT_FALSE(requested.empty());
-    }
 }
+
+struct FreeSizingCase
+{
+    const char* name;
+    int width;
+    int height;
+    int requirement;
+};
+
+using RectRequestNotMetAtItsSize = RectSearchCaseTest<FreeSizingCase>;
+
+// Not met there (out of proportion, or the requirement): the free sizing,
+// judged by the requirement test.
+TEST_P(RectRequestNotMetAtItsSize, FallsBackOnTheFreeSizing)
+{
+    const FreeSizingCase& c = GetParam();
+    RequestTheSizedFamily();
+    project.Width = c.width;
+    project.Height = c.height;
+    project.LwAfterReq.fill(c.requirement);
+    ASSERT_TRUE(SearchForRequest(project, store).Started);
+    const auto requested = Sizes();
+    EXPECT_EQ(project.Accepted.Count() > 0, c.requirement == 99);
+    EXPECT_EQ(project.Rejected.Count() > 0, c.requirement == 0);
+    for (VBaseRectSilencer* s : Rects(project.Accepted))
+        EXPECT_TRUE(s->RequirementTest(true));
+
+    project.CalcMode = CalculationMode::SoundPower;
+    ASSERT_TRUE(SearchBySoundPower(project, store).Started);
+    EXPECT_EQ(requested, Sizes()) << c.width << " x " << c.height;
+    EXPECT_FALSE(requested.empty());
+}
+
+const FreeSizingCase FreeSizingCases[] = {
+    {"OutOfProportion", 1200, 200, 99},
+    {"RequirementNotMet", 900, 600, 0},
+};
+INSTANTIATE_TEST_SUITE_P(, RectRequestNotMetAtItsSize, ::testing::ValuesIn(FreeSizingCases), CaseName);
+
+} // namespace

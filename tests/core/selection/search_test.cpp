@@ -12,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
+#include <string>
 
 using namespace zs;
 using namespace zs::test;
@@ -45,10 +47,37 @@ std::vector<int> Lengths(const std::vector<VBaseSilencer*>& candidates, int prod
     return lengths;
 }
 
-} // namespace
-
-TEST_F(SearchTest, CircularLengthsWithAndWithoutExactLength)
+// The ids of the accepted candidates.
+std::set<int> AcceptedIds(const VProject& project)
 {
+    std::set<int> ids;
+    for (VBaseSilencer* s : SearchFixture::Silencers(project.Accepted))
+        ids.insert(s->AssignedProductId());
+    return ids;
+}
+
+// The search fixture for a table of cases.
+template <typename Case> struct SearchCaseTest : SearchFixture, ::testing::WithParamInterface<Case>
+{
+};
+
+// Names a parameterised case after its name field.
+constexpr auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+
+struct LengthCase
+{
+    const char* name;
+    int maxLength;
+    bool exact;
+    std::set<int> measured;
+    std::vector<int> sized;
+};
+
+using SearchCircularLengths = SearchCaseTest<LengthCase>;
+
+TEST_P(SearchCircularLengths, WithAndWithoutExactLength)
+{
+    const LengthCase& c = GetParam();
     for (const auto& [id, length] :
          std::vector<std::pair<int, int>>{{20001, 600}, {20002, 900}, {20003, 1200}, {20004, 1500}})
         Add(Measured(id, 315, length));
@@ -57,38 +86,35 @@ TEST_F(SearchTest, CircularLengthsWithAndWithoutExactLength)
     project.ConnectionDim = 315;
     project.TotalLwAfterReq = 200; // everything meets it
 
-    struct Case
-    {
-        int maxLength;
-        bool exact;
-        std::set<int> measured;
-        std::vector<int> sized;
-    };
-    const Case cases[] = {
-        {0, false, {600, 900, 1200, 1500}, {1000, 1500, 2000}}, // no limit
-        {1200, false, {600, 900, 1200}, {1000, 1200}},          // standard lengths below L1, then L1
-        {1000, false, {600, 900}, {1000}},                      // L1 is a standard length: tried once
-        {900, true, {900}, {900}},                              // exact: the measured length must match
-        {500, false, {}, {500}},
-    };
-    for (const Case& c : cases) {
-        project.L1 = c.maxLength;
-        const SearchReport report = SearchBySoundPower(project, store, {c.exact, {}});
-        ASSERT_TRUE(report.Started);
-        const auto accepted = Silencers(project.Accepted);
-        EXPECT_EQ(project.Rejected.Count(), 0);
-        std::set<int> measured;
-        for (VBaseSilencer* s : accepted) {
-            if (s->AssignedProductId() == 112529)
-                continue;
-            EXPECT_EQ(dynamic_cast<VCircSilencer*>(s)->InnerDIM, 315) << s->productname.toStdString();
-            measured.insert(s->length1);
-        }
-        EXPECT_EQ(measured, c.measured) << c.maxLength << (c.exact ? " exact" : "");
-        EXPECT_EQ(Lengths(accepted, 112529), c.sized) << c.maxLength << (c.exact ? " exact" : "");
-        EXPECT_EQ(report.Accepted, project.Accepted.Count());
+    project.L1 = c.maxLength;
+    const SearchReport report = SearchBySoundPower(project, store, {c.exact, {}});
+    ASSERT_TRUE(report.Started);
+    const auto accepted = Silencers(project.Accepted);
+    EXPECT_EQ(project.Rejected.Count(), 0);
+    std::set<int> measured;
+    for (VBaseSilencer* s : accepted) {
+        if (s->AssignedProductId() == 112529)
+            continue;
+        EXPECT_EQ(dynamic_cast<VCircSilencer*>(s)->InnerDIM, 315) << s->productname.toStdString();
+        measured.insert(s->length1);
     }
+    EXPECT_EQ(measured, c.measured) << c.maxLength << (c.exact ? " exact" : "");
+    EXPECT_EQ(Lengths(accepted, 112529), c.sized) << c.maxLength << (c.exact ? " exact" : "");
+    EXPECT_EQ(report.Accepted, project.Accepted.Count());
 }
+
+const LengthCase LengthCases[] = {
+    {"NoLimit", 0, false, {600, 900, 1200, 1500}, {1000, 1500, 2000}},
+    // standard lengths below L1, then L1
+    {"Limit1200", 1200, false, {600, 900, 1200}, {1000, 1200}},
+    // L1 is a standard length: tried once
+    {"LimitIsAStandardLength", 1000, false, {600, 900}, {1000}},
+    // exact: the measured length must match
+    {"Exact900", 900, true, {900}, {900}},
+    {"Limit500", 500, false, {}, {500}},
+};
+
+INSTANTIATE_TEST_SUITE_P(, SearchCircularLengths, ::testing::ValuesIn(LengthCases), CaseName);
 
 TEST(TriedLengths, StandardLengthsBelowTheLimitInListOrderThenTheLimit)
 {
@@ -156,8 +182,19 @@ TEST_F(SearchTest, ProductsWithoutMeasureDataAreReportedAndSkipped)
     EXPECT_EQ(Silencers(project.Accepted)[0]->AssignedProductId(), 20001);
 }
 
-TEST_F(SearchTest, MaximumPressureDrop)
+struct PressureCase
 {
+    const char* name;
+    double limit;
+    bool atTheMiddleDrop; // the limit is the middle product's own drop
+    std::set<int> expected;
+};
+
+using SearchMaximumPressureDrop = SearchCaseTest<PressureCase>;
+
+TEST_P(SearchMaximumPressureDrop, LimitsTheAccepted)
+{
+    const PressureCase& c = GetParam();
     // At 150 l/s the three products drop 22.5, 45 and 67.5 Pa.
     for (int scale = 1; scale <= 3; ++scale) {
         VHashProduct p = Measured(20000 + scale, 315, 900);
@@ -172,21 +209,21 @@ TEST_F(SearchTest, MaximumPressureDrop)
     for (VBaseSilencer* s : Silencers(project.Accepted))
         drops[s->AssignedProductId()] = s->pressure;
     ASSERT_NEAR(drops[20002], 45, 1e-9);
-    const std::pair<double, std::set<int>> cases[] = {
-        {0, {20001, 20002, 20003}},     // no limit
-        {drops[20002], {20001, 20002}}, // a drop equal to the limit passes
-        {22.4, {}},
-    };
-    for (const auto& [limit, expected] : cases) {
-        project.MaxPressure = limit;
-        SearchBySoundPower(project, store);
-        std::set<int> accepted;
-        for (VBaseSilencer* s : Silencers(project.Accepted))
-            accepted.insert(s->AssignedProductId());
-        EXPECT_EQ(accepted, expected) << limit;
-        EXPECT_EQ(project.Accepted.Count() + project.Rejected.Count(), 3);
-    }
+
+    const double limit = c.atTheMiddleDrop ? drops[20002] : c.limit;
+    project.MaxPressure = limit;
+    SearchBySoundPower(project, store);
+    EXPECT_EQ(AcceptedIds(project), c.expected) << limit;
+    EXPECT_EQ(project.Accepted.Count() + project.Rejected.Count(), 3);
 }
+
+const PressureCase PressureCases[] = {
+    {"NoLimit", 0, false, {20001, 20002, 20003}},
+    {"LimitEqualToADrop", 0, true, {20001, 20002}}, // a drop equal to the limit passes
+    {"LimitBelowEveryDrop", 22.4, false, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(, SearchMaximumPressureDrop, ::testing::ValuesIn(PressureCases), CaseName);
 
 TEST_F(SearchTest, OneBandAboveItsRequirementRejects)
 {
@@ -228,20 +265,14 @@ TEST_F(SearchTest, AttenuationModeJudgesEveryBandAndTheFlowNoise)
     project.ConnectionDim = 315;
     project.AttenuationReq = {5, 10, 10, 10, 10, 10, 10, 5};
 
-    const auto acceptedIds = [&] {
-        std::set<int> ids;
-        for (VBaseSilencer* s : Silencers(project.Accepted))
-            ids.insert(s->AssignedProductId());
-        return ids;
-    };
     project.GenerationReq.fill(99);
     ASSERT_TRUE(SearchByAttenuation(project, store).Started);
-    EXPECT_EQ(acceptedIds(), (std::set<int>{20002, 20003}));
+    EXPECT_EQ(AcceptedIds(project), (std::set<int>{20002, 20003}));
     EXPECT_EQ(project.Rejected.Count(), 1);
 
     project.GenerationReq.fill(40);
     SearchByAttenuation(project, store);
-    EXPECT_EQ(acceptedIds(), (std::set<int>{20002}));
+    EXPECT_EQ(AcceptedIds(project), (std::set<int>{20002}));
 
     // Nothing required: only the pressure limit filters.
     project.AttenuationReq = {};
@@ -254,27 +285,50 @@ TEST_F(SearchTest, AttenuationModeJudgesEveryBandAndTheFlowNoise)
     EXPECT_EQ(project.Accepted.Count(), 3);
 }
 
-TEST(Placement, SystemByWindow)
+struct PlacementCase
 {
-    struct Case
-    {
-        int placement;
-        int soundPower;
-        int others; // attenuation and request windows
-    };
-    const Case cases[] = {{11, 2, 1}, {12, 1, 1}, {21, 2, 2}, {22, 1, 2}, {13, 0, 0}, {0, 0, 0}};
-    for (const Case& c : cases) {
-        const auto placement = static_cast<PlacementCode>(c.placement);
-        EXPECT_EQ(CodeNumber(PlacementSystem(placement, SelectionWindow::SoundPower)), c.soundPower)
-            << c.placement;
-        EXPECT_EQ(CodeNumber(PlacementSystem(placement, SelectionWindow::Attenuation)), c.others)
-            << c.placement;
-        EXPECT_EQ(CodeNumber(PlacementSystem(placement, SelectionWindow::Request)), c.others) << c.placement;
-    }
+    const char* name;
+    PlacementCode placement;
+    SystemSide soundPower;
+    SystemSide others; // attenuation and request windows
+};
+
+using PlacementSystemByWindow = ::testing::TestWithParam<PlacementCase>;
+
+TEST_P(PlacementSystemByWindow, SoundPowerAndTheOthers)
+{
+    const PlacementCase& c = GetParam();
+    const int number = CodeNumber(c.placement);
+    EXPECT_EQ(CodeNumber(PlacementSystem(c.placement, SelectionWindow::SoundPower)), CodeNumber(c.soundPower))
+        << number;
+    EXPECT_EQ(CodeNumber(PlacementSystem(c.placement, SelectionWindow::Attenuation)), CodeNumber(c.others))
+        << number;
+    EXPECT_EQ(CodeNumber(PlacementSystem(c.placement, SelectionWindow::Request)), CodeNumber(c.others))
+        << number;
 }
 
-TEST_F(SearchTest, RequestTakesOnlyTheRequestedProductSet)
+const PlacementCase PlacementCases[] = {
+    {"Exhaust", PlacementCode::Exhaust, SystemSide::Exhaust, SystemSide::Supply},
+    {"Supply", PlacementCode::Supply, SystemSide::Supply, SystemSide::Supply},
+    {"Intake", PlacementCode::Intake, SystemSide::Exhaust, SystemSide::Exhaust},
+    {"Outtake", PlacementCode::Outtake, SystemSide::Supply, SystemSide::Exhaust},
+    {"Unknown", static_cast<PlacementCode>(13), SystemSide::None, SystemSide::None},
+    {"None", PlacementCode::None, SystemSide::None, SystemSide::None},
+};
+
+INSTANTIATE_TEST_SUITE_P(, PlacementSystemByWindow, ::testing::ValuesIn(PlacementCases), CaseName);
+
+struct RequestedSetCase
 {
+    const char* name;
+    std::set<int> expected;
+};
+
+using SearchRequest = SearchCaseTest<RequestedSetCase>;
+
+TEST_P(SearchRequest, TakesOnlyTheRequestedProductSet)
+{
+    const RequestedSetCase& c = GetParam();
     project.CalcMode = CalculationMode::DraftixRequest;
     project.ReqPerBand = true;
     StorePlacement(project, PlacementCode::Supply, SelectionWindow::Request);
@@ -286,21 +340,20 @@ TEST_F(SearchTest, RequestTakesOnlyTheRequestedProductSet)
     Add(SizedCirc(112529, {1000, 0, 0, 0, 0, 0, 0, 0, 0, 0}, QStringLiteral("Transfer")));
     project.ConnectionDim = 315;
 
-    const std::pair<QString, std::set<int>> cases[] = {
-        {QStringLiteral("Safe"), {20001}}, // exact case
-        {QStringLiteral("Transfer"), {20002, 112529}},
-        {QStringLiteral("Rect"), {}},
-    };
-    for (const auto& [set, expected] : cases) {
-        project.RequestedSet = set;
-        ASSERT_TRUE(SearchForRequest(project, store).Started);
-        std::set<int> found;
-        for (VBaseSilencer* s : Silencers(project.Accepted))
-            found.insert(s->AssignedProductId());
-        EXPECT_EQ(found, expected) << set.toStdString();
-        EXPECT_EQ(project.Rejected.Count(), 0);
-    }
+    project.RequestedSet = QString::fromLatin1(c.name);
+    ASSERT_TRUE(SearchForRequest(project, store).Started);
+    EXPECT_EQ(AcceptedIds(project), c.expected) << c.name;
+    EXPECT_EQ(project.Rejected.Count(), 0);
 }
+
+// Named after the requested set.
+const RequestedSetCase RequestedSetCases[] = {
+    {"Safe", {20001}}, // exact case
+    {"Transfer", {20002, 112529}},
+    {"Rect", {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(, SearchRequest, ::testing::ValuesIn(RequestedSetCases), CaseName);
 
 TEST_F(SearchTest, RequestDiameterIsTheNextLargerOneOffered)
 {
@@ -357,144 +410,193 @@ TEST_F(SearchTest, EachCandidateOwnsItsProductCopy)
     EXPECT_EQ(candidate->OwnRecord()->ProductName, QStringLiteral("ZM20001 315-900"));
 }
 
-TEST_F(SearchTest, RefusedInputsLeaveTheListsAlone)
+enum RefusedWindow
 {
-    Add(Measured(20001, 315, 900));
-    Add(SizedRect());
-    Add(Bend());
+    Lw,
+    Att,
+    Request
+};
 
-    enum Window
-    {
-        Lw,
-        Att,
-        Request
-    };
-    struct Case
-    {
-        const char* what;
-        Window window;
-        const char* kind;
-        std::function<void(VProject&)> change;
-        int id;
-        const char* focus;
-        int corrected;
-    };
-    const auto placement = [](int code) {
-        return [code](VProject& p) { p.Placement = static_cast<PlacementCode>(code); };
-    };
-    const auto l1 = [](int mm) { return [mm](VProject& p) { p.L1 = mm; }; };
-    const auto l2 = [](int mm) { return [mm](VProject& p) { p.L2 = mm; }; };
-    const auto flow = [](double q) { return [q](VProject& p) { p.AirFlow = q; }; };
-    const auto pressure = [](double pa) { return [pa](VProject& p) { p.MaxPressure = pa; }; };
-    const auto width = [](int mm) { return [mm](VProject& p) { p.Width = mm; }; };
-    const auto height = [](int mm) { return [mm](VProject& p) { p.Height = mm; }; };
-    const Case cases[] = {
-        {"no placement", Lw, "Circ", placement(0), 15290, "", -1},
-        {"straight L1 499", Lw, "Rect", l1(499), 14780, "CmbL1", -1},
-        {"straight L1 3001", Lw, "Rect", l1(3001), 14780, "CmbL1", -1},
-        {"straight flow 0", Lw, "Rect", flow(0), 21280, "EditFlow", -1},
-        {"straight pressure 0", Lw, "Rect", pressure(0), 21530, "EditPressure", -1},
-        {"bend L1 149", Lw, "RectBend", l1(149), 14790, "CmbL1", -1},
-        {"bend L2 2001", Lw, "RectBend", l2(2001), 14790, "CmbL1", -1},
-        {"width 199", Att, "Rect", width(199), 14760, "EditRectWidth", -1},
-        {"height 299", Att, "RectBend", height(299), 14770, "EditHeight", -1},
-        {"att straight L1 3001", Att, "Rect", l1(3001), 14780, "CmbL1", -1},
-        {"att bend L1 149", Att, "RectBend", l1(149), 14790, "CmbL1", -1},
-        {"att flow 0", Att, "RectBend", flow(0), 21280, "EditFlow", -1},
-        {"att pressure 0", Att, "Rect", pressure(0), 21530, "EditPressure", -1},
-        {"request flow 0", Request, "C", flow(0), 4554, "EditFlow", -1},
-        {"request pressure 0", Request, "R", pressure(0), 21530, "EditPressure", -1},
-        {"request L1 3500", Request, "R", l1(3500), 14780, "EditL1", 3000},
-        {"request L1 400", Request, "R", l1(400), 14780, "EditL1", 500},
-        {"request bend L1 99", Request, "RB", l1(99), 14790, "EditL1", -1},
-        {"request bend width 499", Request, "RB", width(499), 21510, "EditRectWidth", 500},
-        {"request bend height 299", Request, "RB", height(299), 21520, "EditHeight", 300},
-    };
-    for (const Case& c : cases) {
-        // Inputs every search accepts, then the one refused.
-        project.SilencerKind = QString::fromLatin1(c.kind);
-        project.CalcMode = c.window == Att       ? CalculationMode::Attenuation
-                           : c.window == Request ? CalculationMode::DraftixRequest
-                                                 : CalculationMode::SoundPower;
-        project.Placement = PlacementCode::Supply;
-        project.ConnectionDim = 315;
-        project.Width = 800;
-        project.Height = 600;
-        project.L1 = QString::fromLatin1(c.kind).contains(u"Bend") ? 500 : 1000;
-        project.L2 = 500;
-        project.AirFlow = 1000;
-        project.MaxPressure = 100;
-        c.change(project);
-        project.Accepted.Clear();
-        project.Rejected.Clear();
-        const VBaseComponent* keptAccepted = project.Accepted.Append(std::make_unique<VDummyLocal>());
-        const VBaseComponent* keptRejected = project.Rejected.Append(std::make_unique<VDummyLocal>());
-        messages.texts.clear();
+struct RefusalCase
+{
+    const char* what;
+    RefusedWindow window;
+    const char* kind;
+    std::function<void(VProject&)> change;
+    int id;
+    const char* focus;
+    int corrected;
+};
 
-        const SearchReport report = c.window == Lw    ? SearchBySoundPower(project, store)
-                                    : c.window == Att ? SearchByAttenuation(project, store)
-                                                      : SearchForRequest(project, store);
-        EXPECT_FALSE(report.Started) << c.what;
-        EXPECT_EQ(report.MessageId, c.id) << c.what;
-        EXPECT_EQ(report.Focus, QString::fromLatin1(c.focus)) << c.what;
-        EXPECT_EQ(report.Corrected, c.corrected) << c.what;
-        EXPECT_EQ(messages.texts, QStringList{QStringLiteral("T%1").arg(c.id)}) << c.what;
-        ASSERT_EQ(project.Accepted.Count(), 1) << c.what;
-        ASSERT_EQ(project.Rejected.Count(), 1) << c.what;
-        EXPECT_EQ(project.Accepted.At(0), keptAccepted) << c.what;
-        EXPECT_EQ(project.Rejected.At(0), keptRejected) << c.what;
-    }
+using SearchRefusedInputs = SearchCaseTest<RefusalCase>;
 
-    // The inputs every case started from start these searches.
-    for (const char* kind : {"Circ", "Rect", "RectBend"}) {
-        project.SilencerKind = QString::fromLatin1(kind);
-        project.CalcMode = CalculationMode::SoundPower;
-        project.Placement = PlacementCode::Supply;
-        project.Width = 800;
-        project.Height = 600;
-        project.L1 = QString::fromLatin1(kind).contains(u"Bend") ? 500 : 1000;
-        project.L2 = 500;
-        project.AirFlow = 1000;
-        project.MaxPressure = 100;
-        EXPECT_TRUE(SearchBySoundPower(project, store).Started) << kind;
-        EXPECT_EQ(project.Accepted.Count() + project.Rejected.Count() > 0, true) << kind;
-    }
+// A circular, a rectangular and a bend product.
+void AddOneOfEachKind(SearchFixture& fixture)
+{
+    fixture.Add(Measured(20001, 315, 900));
+    fixture.Add(SizedRect());
+    fixture.Add(Bend());
 }
+
+// Inputs every search of the kind accepts.
+void AcceptedInputs(VProject& project, const char* kind, CalculationMode mode)
+{
+    project.SilencerKind = QString::fromLatin1(kind);
+    project.CalcMode = mode;
+    project.Placement = PlacementCode::Supply;
+    project.ConnectionDim = 315;
+    project.Width = 800;
+    project.Height = 600;
+    project.L1 = QString::fromLatin1(kind).contains(u"Bend") ? 500 : 1000;
+    project.L2 = 500;
+    project.AirFlow = 1000;
+    project.MaxPressure = 100;
+}
+
+TEST_P(SearchRefusedInputs, LeaveTheListsAlone)
+{
+    const RefusalCase& c = GetParam();
+    AddOneOfEachKind(*this);
+
+    // Inputs every search accepts, then the one refused.
+    AcceptedInputs(project, c.kind,
+                   c.window == Att       ? CalculationMode::Attenuation
+                   : c.window == Request ? CalculationMode::DraftixRequest
+                                         : CalculationMode::SoundPower);
+    c.change(project);
+    project.Accepted.Clear();
+    project.Rejected.Clear();
+    const VBaseComponent* keptAccepted = project.Accepted.Append(std::make_unique<VDummyLocal>());
+    const VBaseComponent* keptRejected = project.Rejected.Append(std::make_unique<VDummyLocal>());
+    messages.texts.clear();
+
+    const SearchReport report = c.window == Lw    ? SearchBySoundPower(project, store)
+                                : c.window == Att ? SearchByAttenuation(project, store)
+                                                  : SearchForRequest(project, store);
+    EXPECT_FALSE(report.Started) << c.what;
+    EXPECT_EQ(report.MessageId, c.id) << c.what;
+    EXPECT_EQ(report.Focus, QString::fromLatin1(c.focus)) << c.what;
+    EXPECT_EQ(report.Corrected, c.corrected) << c.what;
+    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("T%1").arg(c.id)}) << c.what;
+    ASSERT_EQ(project.Accepted.Count(), 1) << c.what;
+    ASSERT_EQ(project.Rejected.Count(), 1) << c.what;
+    EXPECT_EQ(project.Accepted.At(0), keptAccepted) << c.what;
+    EXPECT_EQ(project.Rejected.At(0), keptRejected) << c.what;
+}
+
+const auto placement = [](PlacementCode code) { return [code](VProject& p) { p.Placement = code; }; };
+const auto l1 = [](int mm) { return [mm](VProject& p) { p.L1 = mm; }; };
+const auto l2 = [](int mm) { return [mm](VProject& p) { p.L2 = mm; }; };
+const auto flow = [](double q) { return [q](VProject& p) { p.AirFlow = q; }; };
+const auto pressure = [](double pa) { return [pa](VProject& p) { p.MaxPressure = pa; }; };
+const auto width = [](int mm) { return [mm](VProject& p) { p.Width = mm; }; };
+const auto height = [](int mm) { return [mm](VProject& p) { p.Height = mm; }; };
+
+const RefusalCase RefusalCases[] = {
+    {"no placement", Lw, "Circ", placement(PlacementCode::None), 15290, "", -1},
+    {"straight L1 499", Lw, "Rect", l1(499), 14780, "CmbL1", -1},
+    {"straight L1 3001", Lw, "Rect", l1(3001), 14780, "CmbL1", -1},
+    {"straight flow 0", Lw, "Rect", flow(0), 21280, "EditFlow", -1},
+    {"straight pressure 0", Lw, "Rect", pressure(0), 21530, "EditPressure", -1},
+    {"bend L1 149", Lw, "RectBend", l1(149), 14790, "CmbL1", -1},
+    {"bend L2 2001", Lw, "RectBend", l2(2001), 14790, "CmbL1", -1},
+    {"width 199", Att, "Rect", width(199), 14760, "EditRectWidth", -1},
+    {"height 299", Att, "RectBend", height(299), 14770, "EditHeight", -1},
+    {"att straight L1 3001", Att, "Rect", l1(3001), 14780, "CmbL1", -1},
+    {"att bend L1 149", Att, "RectBend", l1(149), 14790, "CmbL1", -1},
+    {"att flow 0", Att, "RectBend", flow(0), 21280, "EditFlow", -1},
+    {"att pressure 0", Att, "Rect", pressure(0), 21530, "EditPressure", -1},
+    {"request flow 0", Request, "C", flow(0), 4554, "EditFlow", -1},
+    {"request pressure 0", Request, "R", pressure(0), 21530, "EditPressure", -1},
+    {"request L1 3500", Request, "R", l1(3500), 14780, "EditL1", 3000},
+    {"request L1 400", Request, "R", l1(400), 14780, "EditL1", 500},
+    {"request bend L1 99", Request, "RB", l1(99), 14790, "EditL1", -1},
+    {"request bend width 499", Request, "RB", width(499), 21510, "EditRectWidth", 500},
+    {"request bend height 299", Request, "RB", height(299), 21520, "EditHeight", 300},
+};
+
+// Names a case after its description, blanks as underscores.
+std::string RefusalName(const ::testing::TestParamInfo<RefusalCase>& info)
+{
+    std::string name = info.param.what;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(, SearchRefusedInputs, ::testing::ValuesIn(RefusalCases), RefusalName);
+
+using SearchAcceptedInputs = SearchCaseTest<const char*>;
+
+// The inputs every refused case started from start these searches.
+TEST_P(SearchAcceptedInputs, StartTheSearch)
+{
+    const char* kind = GetParam();
+    AddOneOfEachKind(*this);
+    AcceptedInputs(project, kind, CalculationMode::SoundPower);
+    EXPECT_TRUE(SearchBySoundPower(project, store).Started) << kind;
+    EXPECT_EQ(project.Accepted.Count() + project.Rejected.Count() > 0, true) << kind;
+}
+
+INSTANTIATE_TEST_SUITE_P(, SearchAcceptedInputs, ::testing::Values("Circ", "Rect", "RectBend"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // A supply chain: a source, the position the silencer goes after, 10 dB more
 // before the room marker, and 30 dB beyond it that must not count.
-TEST_F(SearchTest, RoomModesJudgeTheLevelThatReachesTheRoom)
+struct SearchRoomChain : SearchFixture
 {
-    Add(Measured(20001, 315, 900, 20));
-    project.ConnectionDim = 315;
-    project.SupplyChain.Append(std::make_unique<Attenuator>(0));
-    project.SupplyChain.Append(std::make_unique<Attenuator>(10));
-    project.SupplyChain.Append(std::make_unique<VDummyLocal>());
-    project.SupplyChain.Append(std::make_unique<Attenuator>(30));
-    project.PositionIndex = 0;
+    // The total Lw after of the silencer alone, about 56 dB(A).
+    double alone = 0;
 
-    // The silencer alone leaves about 56 dB(A).
-    SearchBySoundPower(project, store);
-    const double alone =
-        Silencers(project.Rejected.Count() ? project.Rejected : project.Accepted)[0]->TotalLwAfter();
-
-    const struct
+    void SetUp() override
     {
-        int mode;
-        int requirement;
-        bool accepted;
-    } cases[] = {
-        {0, static_cast<int>(alone) - 5, false},
-        {2, static_cast<int>(alone) - 5, true},   // 10 dB less reach the room
-        {2, static_cast<int>(alone) - 15, false}, // the component after the marker does not count
-        {0, static_cast<int>(alone), true},
-    };
-    for (const auto& c : cases) {
-        project.CalcMode = static_cast<CalculationMode>(c.mode);
-        project.TotalLwAfterReq = c.requirement;
-        ASSERT_TRUE(SearchBySoundPower(project, store).Started);
-        EXPECT_EQ(project.Accepted.Count(), c.accepted ? 1 : 0) << c.mode << " " << c.requirement;
+        SearchFixture::SetUp();
+        Add(Measured(20001, 315, 900, 20));
+        project.ConnectionDim = 315;
+        project.SupplyChain.Append(std::make_unique<Attenuator>(0));
+        project.SupplyChain.Append(std::make_unique<Attenuator>(10));
+        project.SupplyChain.Append(std::make_unique<VDummyLocal>());
+        project.SupplyChain.Append(std::make_unique<Attenuator>(30));
+        project.PositionIndex = 0;
+
+        SearchBySoundPower(project, store);
+        alone = Silencers(project.Rejected.Count() ? project.Rejected : project.Accepted)[0]->TotalLwAfter();
     }
+};
+
+struct RoomModeCase
+{
+    const char* name;
+    CalculationMode mode;
+    int margin; // the requirement less the whole dB of the silencer alone
+    bool accepted;
+};
+
+class SearchRoomModes : public SearchRoomChain, public ::testing::WithParamInterface<RoomModeCase>
+{
+};
+
+TEST_P(SearchRoomModes, JudgeTheLevelThatReachesTheRoom)
+{
+    const RoomModeCase& c = GetParam();
+    const int requirement = static_cast<int>(alone) + c.margin;
+    project.CalcMode = c.mode;
+    project.TotalLwAfterReq = requirement;
+    ASSERT_TRUE(SearchBySoundPower(project, store).Started);
+    EXPECT_EQ(project.Accepted.Count(), c.accepted ? 1 : 0) << CodeNumber(c.mode) << " " << requirement;
+}
+
+const RoomModeCase RoomModeCases[] = {
+    {"SoundPowerBelowTheSilencer", CalculationMode::SoundPower, -5, false},
+    {"RoomGetsTenDecibelsLess", CalculationMode::Room, -5, true}, // 10 dB less reach the room
+    // the component after the marker does not count
+    {"RoomIgnoresWhatIsBeyondTheMarker", CalculationMode::Room, -15, false},
+    {"SoundPowerAtTheSilencer", CalculationMode::SoundPower, 0, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(, SearchRoomModes, ::testing::ValuesIn(RoomModeCases), CaseName);
+
+TEST_F(SearchRoomChain, RoomResultsHoldTheLevelInTheRoom)
+{
     project.CalcMode = CalculationMode::Room;
     project.TotalLwAfterReq = static_cast<int>(alone) - 5;
     SearchBySoundPower(project, store);
@@ -530,3 +632,5 @@ TEST_F(SearchTest, ChainPositionGivesTheInputs)
     EXPECT_FALSE(TakeChainPositionInputs(project));
     EXPECT_EQ(project.AirFlow, 90);
 }
+
+} // namespace
