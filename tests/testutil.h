@@ -6,7 +6,12 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <string>
+
 namespace zs::test {
+
+// Names a parameterised case by the `name` field of its parameter.
+inline constexpr auto CaseName = [](const auto& info) { return std::string(info.param.name); };
 
 // A private temporary folder for files a test writes.
 class TempFolder

@@ -23,7 +23,7 @@ constexpr std::array<double, 8> Frequencies{63, 125, 250, 500, 1000, 2000, 4000,
 
 using test::CliResult;
 
-constexpr auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+using test::CaseName;
 
 // Δp = k q² through the flows 100 and 400 l/s.
 TCurve SquareLawCurve(int id, double k)

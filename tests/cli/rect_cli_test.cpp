@@ -19,7 +19,7 @@ namespace {
 
 using test::CliResult;
 
-constexpr auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+using test::CaseName;
 
 // A baffle silencer of the shared fixture under another model, template and prefix.
 VHashProduct Rect(std::int32_t id, const char* className, const char* model, const char* name,

@@ -24,7 +24,7 @@ namespace {
 
 const QStringList FlatLw{QStringLiteral("--lwbefore"), QStringLiteral("70,70,70,70,70,70,70,70")};
 
-constexpr auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+using test::CaseName;
 
 // The program's own wording of a language text.
 QString ProgramText(int id)

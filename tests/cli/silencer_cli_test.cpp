@@ -19,7 +19,7 @@ namespace {
 
 using test::CliResult;
 
-constexpr auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+using test::CaseName;
 
 // A small catalogue: a measured straight silencer, the sized family 112529,
 // a product number used twice, a measured product without measure data and a

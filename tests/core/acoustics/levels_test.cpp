@@ -1,5 +1,7 @@
 #include "acoustics/levels.h"
 
+#include "testutil.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -12,7 +14,7 @@ namespace zs {
 namespace {
 
 // Names a parameterised case after its name field.
-constexpr auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+using test::CaseName;
 
 struct RoundingCase
 {

@@ -2,6 +2,8 @@
 
 #include "acoustics/messagesink.h"
 
+#include "testutil.h"
+
 #include <QCoreApplication>
 #include <QLocale>
 #include <QRegularExpression>
@@ -16,7 +18,7 @@ namespace zs {
 namespace {
 
 // Names a parameterised case after its name field.
-constexpr auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+using test::CaseName;
 
 // One input of a table of texts or numbers, named for the test list.
 struct NamedText

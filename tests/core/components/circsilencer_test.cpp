@@ -110,7 +110,7 @@ QStringList ExchangeLines(const QString& record)
 }
 
 // Names a parameterised case after its name field.
-constexpr auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+using test::CaseName;
 
 template <typename Case> struct CircSilencerCases : CircSilencerTest, ::testing::WithParamInterface<Case>
 {

@@ -73,7 +73,7 @@ VHashProduct DamperProduct(std::vector<TCurve> curves, TSoundPointArray points =
 }
 
 // Names a parameterised case after its name field.
-constexpr auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+using test::CaseName;
 
 template <typename Case> struct DamperCases : DamperTest, ::testing::WithParamInterface<Case>
 {

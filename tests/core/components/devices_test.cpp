@@ -54,7 +54,7 @@ protected:
 };
 
 // Names a parameterised case after its name field.
-constexpr auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+using test::CaseName;
 
 template <typename Fixture, typename Case> struct DeviceCases : Fixture, ::testing::WithParamInterface<Case>
 {

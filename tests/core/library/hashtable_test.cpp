@@ -1,5 +1,7 @@
 #include "library/hashtable.h"
 
+#include "testutil.h"
+
 #include <gtest/gtest.h>
 
 #include <QStringList>
@@ -25,7 +27,7 @@ tStringHash& Fill(tStringHash& store, const QStringList& keys)
 }
 
 // Names a parameterised case after its name field.
-constexpr auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+using test::CaseName;
 
 struct HashCase
 {

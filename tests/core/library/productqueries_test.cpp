@@ -1,5 +1,7 @@
 #include "library/productqueries.h"
 
+#include "testutil.h"
+
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -38,7 +40,7 @@ void Put(tStringHash& store, const Sample& s)
 }
 
 // Names a parameterised case after its name field.
-constexpr auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+using test::CaseName;
 
 struct MaxLengthCase
 {

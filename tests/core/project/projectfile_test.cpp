@@ -160,7 +160,7 @@ template <typename Case> struct ProjectFileCaseTest : ProjectFileTest, ::testing
 };
 
 // Names a parameterised case after its name field.
-constexpr auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+using test::CaseName;
 
 TEST_F(ProjectFileTest, SavingAndLoadingKeepsEveryValueReadBack)
 {

@@ -72,7 +72,7 @@ struct DescriptionBody : DescriptionHtml, ::testing::WithParamInterface<Case>
 };
 
 // Names a parameterised case after its name field.
-constexpr auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+using test::CaseName;
 
 TEST_F(DescriptionHtml, EmptyDescriptionGivesHeadingAndEmptyParagraph)
 {

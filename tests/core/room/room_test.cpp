@@ -34,7 +34,7 @@ template <typename Case> class RoomCaseTest : public RoomTest, public ::testing:
 };
 
 // Names a parameterised case after its name field.
-constexpr auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+using test::CaseName;
 
 // A supply device whose Lw after is `level` in every band.
 std::unique_ptr<VCircDiffusorCirc> DeviceWithLevel(double level)

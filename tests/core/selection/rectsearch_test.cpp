@@ -7,6 +7,8 @@
 
 #include "selectionfixture.h"
 
+#include "testutil.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -71,7 +73,7 @@ template <typename Case> struct RectSearchCaseTest : RectSearchTest, ::testing::
 };
 
 // Names a parameterised case after its name field.
-constexpr auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+using test::CaseName;
 
 struct HeightCase
 {

@@ -10,6 +10,8 @@
 
 #include "selectionfixture.h"
 
+#include "testutil.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -62,7 +64,7 @@ template <typename Case> struct SearchCaseTest : SearchFixture, ::testing::WithP
 };
 
 // Names a parameterised case after its name field.
-constexpr auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+using test::CaseName;
 
 struct LengthCase
 {

@@ -1,5 +1,7 @@
 #include "xml/xmltree.h"
 
+#include "testutil.h"
+
 #include <QStringEncoder>
 
 #include <gtest/gtest.h>
@@ -75,7 +77,7 @@ TEST(XmlTree, ReadsElementsTextAndAttributes)
 }
 
 // Names a parameterised case after its name field.
-constexpr auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+using test::CaseName;
 
 struct MalformedCase
 {
