@@ -21,8 +21,11 @@ QString PanelProductRefusal(const VBaseComponent& component, const VHashProduct&
     if (!source->required)
         return {};
     const auto modelled = CreateComponent(product.ClassName, XmlElement());
-    if (modelled && typeid(*modelled) == typeid(component))
-        return {};
+    if (modelled) {
+        const VBaseComponent& made = *modelled;
+        if (typeid(made) == typeid(component))
+            return {};
+    }
     return QStringLiteral("product \"%1\" is a %2, not a %3")
         .arg(key, product.ClassName.isEmpty() ? QStringLiteral("product without class") : product.ClassName,
              component.classtype);
