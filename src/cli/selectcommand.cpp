@@ -142,42 +142,19 @@ QString FlowText(const VProject& project)
     return QStringLiteral("%1 %2").arg(QString::number(project.FlowShown(), 'g', 6), project.FlowUnit());
 }
 
-} // namespace
-
-int RunSelectCommand(Arguments& args, const QString& sub)
+// What the options say beside the window's inputs.
+struct SelectionOptions
 {
-    SelectionInput input;
-    if (sub == QLatin1String("lw"))
-        input.Window = SelectionWindow::SoundPower;
-    else if (sub == QLatin1String("att"))
-        input.Window = SelectionWindow::Attenuation;
-    else if (sub == QLatin1String("request"))
-        input.Window = SelectionWindow::Request;
-    else
-        throw UsageError(sub.isEmpty()
-                             ? std::string("select needs lw, att or request")
-                             : QStringLiteral("unknown select command \"%1\"").arg(sub).toStdString());
+    QString placementText;
+    QString projectFile;
+    QString positionText;
+};
+
+// The options of the window's inputs; options of the other windows are refused.
+SelectionOptions ReadSelectionOptions(Arguments& args, SelectionInput& input)
+{
     const SelectionWindow window = input.Window;
-
-    QString dataFolder = args.takeOption(QStringLiteral("--data"));
-    if (dataFolder.isEmpty())
-        dataFolder = DefaultDataFolder();
-    const bool json = args.takeFlag(QStringLiteral("--json"));
-    const bool showRejected = args.takeFlag(QStringLiteral("--rejected"));
-
-    // The kind, by the key form of the window.
-    const QString kindText = args.takeOption(QStringLiteral("--kind"));
-    QStringList kindKeys;
-    for (const SilencerKind kind :
-         {SilencerKind::Circ, SilencerKind::CircBend, SilencerKind::Rect, SilencerKind::RectBend})
-        kindKeys.append(WindowKindKey(window, kind));
-    const QString kindKey = kindText.isNull() ? kindKeys.first() : kindText;
-    if (!kindKeys.contains(kindKey))
-        throw UsageError(QStringLiteral("--kind takes %1, not \"%2\"")
-                             .arg(kindKeys.join(QLatin1Char('|')), kindText)
-                             .toStdString());
-    input.Kind = *SilencerKindFromKey(kindKey);
-
+    SelectionOptions o;
     // Options of the other windows.
     if (window != SelectionWindow::SoundPower)
         Refuse(args, {QStringLiteral("--lwafter"), QStringLiteral("--project"), QStringLiteral("--position")},
@@ -221,12 +198,81 @@ int RunSelectCommand(Arguments& args, const QString& sub)
     input.ExactLength = args.takeFlag(QStringLiteral("--exact-length"));
     input.PaFactor = RealOption(args, QStringLiteral("--pafactor"));
     input.RoundInlet = args.takeFlag(QStringLiteral("--round-inlet"));
-    const QString placementText = args.takeOption(QStringLiteral("--placement"));
+    o.placementText = args.takeOption(QStringLiteral("--placement"));
     input.NoiseUnit = args.takeOption(QStringLiteral("--unit"));
-    const QString projectFile = args.takeOption(QStringLiteral("--project"));
-    const QString positionText = args.takeOption(QStringLiteral("--position"));
+    o.projectFile = args.takeOption(QStringLiteral("--project"));
+    o.positionText = args.takeOption(QStringLiteral("--position"));
     input.RequestedSet = args.takeOption(QStringLiteral("--set"));
     input.Cleanable = args.takeFlag(QStringLiteral("--cleanable"));
+    return o;
+}
+
+// The results as the results window lists them, under a heading with the inputs.
+void PrintResults(const VProject& project, const SearchReport& report, SelectionWindow window,
+                  bool showRejected)
+{
+    QString heading = LanguageText(12940);
+    if (heading.isEmpty())
+        heading = QStringLiteral("Search result");
+    if (showRejected)
+        heading += QStringLiteral(" - ") + LanguageText(13170);
+    std::printf("%s: %d accepted, %d rejected (%s, flow %s, max. pressure drop %s %s)\n", qPrintable(heading),
+                report.Accepted, report.Rejected, qPrintable(project.NoiseUnit()),
+                qPrintable(FlowText(project)),
+                qPrintable(QString::number(RoundHalfEven(project.MaxPressureShown()))),
+                qPrintable(project.PressureUnit()));
+    if (!showRejected && report.Accepted == 0) {
+        std::fflush(stdout);
+        PrintError(QStringLiteral("%1; --rejected lists the %2 rejected silencers")
+                       .arg(LanguageText(13170).isEmpty()
+                                ? QStringLiteral("no silencer meets the requirement")
+                                : LanguageText(13170))
+                       .arg(report.Rejected));
+        return;
+    }
+    PrintTable(project, window, showRejected);
+}
+
+} // namespace
+
+int RunSelectCommand(Arguments& args, const QString& sub)
+{
+    SelectionInput input;
+    if (sub == QLatin1String("lw"))
+        input.Window = SelectionWindow::SoundPower;
+    else if (sub == QLatin1String("att"))
+        input.Window = SelectionWindow::Attenuation;
+    else if (sub == QLatin1String("request"))
+        input.Window = SelectionWindow::Request;
+    else
+        throw UsageError(sub.isEmpty()
+                             ? std::string("select needs lw, att or request")
+                             : QStringLiteral("unknown select command \"%1\"").arg(sub).toStdString());
+    const SelectionWindow window = input.Window;
+
+    QString dataFolder = args.takeOption(QStringLiteral("--data"));
+    if (dataFolder.isEmpty())
+        dataFolder = DefaultDataFolder();
+    const bool json = args.takeFlag(QStringLiteral("--json"));
+    const bool showRejected = args.takeFlag(QStringLiteral("--rejected"));
+
+    // The kind, by the key form of the window.
+    const QString kindText = args.takeOption(QStringLiteral("--kind"));
+    QStringList kindKeys;
+    for (const SilencerKind kind :
+         {SilencerKind::Circ, SilencerKind::CircBend, SilencerKind::Rect, SilencerKind::RectBend})
+        kindKeys.append(WindowKindKey(window, kind));
+    const QString kindKey = kindText.isNull() ? kindKeys.first() : kindText;
+    if (!kindKeys.contains(kindKey))
+        throw UsageError(QStringLiteral("--kind takes %1, not \"%2\"")
+                             .arg(kindKeys.join(QLatin1Char('|')), kindText)
+                             .toStdString());
+    input.Kind = *SilencerKindFromKey(kindKey);
+
+    const SelectionOptions options = ReadSelectionOptions(args, input);
+    const QString& placementText = options.placementText;
+    const QString& projectFile = options.projectFile;
+    const QString& positionText = options.positionText;
     args.expectEnd();
 
     // A chain position belongs to a room project.
@@ -266,26 +312,7 @@ int RunSelectCommand(Arguments& args, const QString& sub)
         return Ok;
     }
 
-    QString heading = LanguageText(12940);
-    if (heading.isEmpty())
-        heading = QStringLiteral("Search result");
-    if (showRejected)
-        heading += QStringLiteral(" - ") + LanguageText(13170);
-    std::printf("%s: %d accepted, %d rejected (%s, flow %s, max. pressure drop %s %s)\n", qPrintable(heading),
-                report.Accepted, report.Rejected, qPrintable(project->NoiseUnit()),
-                qPrintable(FlowText(*project)),
-                qPrintable(QString::number(RoundHalfEven(project->MaxPressureShown()))),
-                qPrintable(project->PressureUnit()));
-    if (!showRejected && report.Accepted == 0) {
-        std::fflush(stdout);
-        PrintError(QStringLiteral("%1; --rejected lists the %2 rejected silencers")
-                       .arg(LanguageText(13170).isEmpty()
-                                ? QStringLiteral("no silencer meets the requirement")
-                                : LanguageText(13170))
-                       .arg(report.Rejected));
-        return Ok;
-    }
-    PrintTable(*project, window, showRejected);
+    PrintResults(*project, report, window, showRejected);
     return Ok;
 }
 
