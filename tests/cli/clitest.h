@@ -17,6 +17,18 @@ struct CliResult
     QString err;
 };
 
+// A run that must fail: its arguments, the exit code and a text the error
+// message contains. Paths in the arguments may start with {dir}, the folder
+// of the test.
+struct BadInputCase
+{
+    const char* name;
+    QStringList args;
+    int exitCode;
+    const char* expected;
+    bool withData = true; // the command gets the test's --data folder
+};
+
 inline CliResult RunCli(const QStringList& args)
 {
     static QTemporaryDir config;

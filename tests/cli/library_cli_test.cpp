@@ -139,14 +139,7 @@ TEST(LibraryCli, DumpReadsOlderRecordsAndSkipsAResourceHeader)
 
 namespace {
 
-// Paths in the arguments start with {dir}, the folder of the test.
-struct BadInputCase
-{
-    const char* name;
-    QStringList args;
-    int exitCode;
-    const char* expected;
-};
+using test::BadInputCase;
 
 class LibraryCliBadInput : public ::testing::TestWithParam<BadInputCase>
 {

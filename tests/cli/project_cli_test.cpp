@@ -101,14 +101,7 @@ TEST_F(ProjectCli, RecalcCarriesTheChainIntoTheRoom)
 
 namespace {
 
-// Paths in the arguments start with {dir}, the folder of the test.
-struct BadInputCase
-{
-    const char* name;
-    QStringList args;
-    int exitCode;
-    const char* expected;
-};
+using test::BadInputCase;
 
 struct ProjectCliBadInput : ProjectCli, ::testing::WithParamInterface<BadInputCase>
 {

@@ -166,14 +166,7 @@ TEST_F(SilencerCli, SizedFamilyTakesDiameterThroughItsTableAndTheLengthAfterAssi
 
 namespace {
 
-struct BadInputCase
-{
-    const char* name;
-    QStringList args;
-    int exitCode;
-    const char* expected;
-    bool withData = true;
-};
+using test::BadInputCase;
 
 struct SilencerCliBadInput : SilencerCli, ::testing::WithParamInterface<BadInputCase>
 {
