@@ -36,9 +36,11 @@ void ProjectDocument::Save()
 
 void ProjectDocument::SaveAs(const QString& path)
 {
-    WriteProjectFile(*project_, path);
+    const bool wasChanged = IsChanged();
+    WriteProjectFile(*project_, path); // clears the project's changed flag
     cleanIndex_ = static_cast<std::ptrdiff_t>(index_);
-    UpdateChanged(false);
+    if (wasChanged)
+        Q_EMIT changedFlagChanged(false);
 }
 
 QString ProjectDocument::FileName() const

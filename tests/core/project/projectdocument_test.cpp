@@ -142,6 +142,7 @@ TEST_F(ProjectDocumentTest, UndoAndRedoFollowTheChangedFlagBackToTheSavedState)
     const QString path = folder.path(QStringLiteral("saved.zs4"));
     document.SaveAs(path);
     EXPECT_FALSE(document.IsChanged());
+    EXPECT_EQ(events.back(), QStringLiteral("unchanged"));
     EXPECT_TRUE(QFile::exists(path));
 
     document.Undo();
