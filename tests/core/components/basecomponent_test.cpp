@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace zs;
 
 namespace {
@@ -29,7 +31,35 @@ struct ProjectFixture : ::testing::Test
 
 using ComponentTest = ProjectFixture;
 
-} // namespace
+// A component with every field the file keeps set, and its element.
+struct ComponentXmlTest : ComponentTest
+{
+    XmlDocument doc;
+    XmlElement element = doc.createElement(QStringLiteral("component"));
+    Plain c;
+
+    void SetUp() override
+    {
+        c.productname = QStringLiteral("P \u00e4");
+        c.modelname = QStringLiteral("M");
+        c.hkey = QStringLiteral("1:2:3:4:5:6");
+        c.manufacturer = QStringLiteral("maker");
+        c.attenuation = {1.25, 2, 3, 4, 5, 6, 7, 8};
+        c.soundgeneration = {40, 41, 42, 43, 44, 45, 46, 47};
+        c.lwbefore = {80, 80, 80, 80, 80, 80, 80, 80};
+        c.reqlwafter = {1, 2, 3, 4, 5, 6, 7, 8};
+        c.length1 = 1200;
+        c.flow = 333.5;
+        c.pressure = 45.4;
+        c.velocity = 4.25;
+        c.label = QStringLiteral("label");
+        c.airdirection = 3;
+        c.SystemTypeEx = 2;
+
+        doc.appendChild(element);
+        c.WriteXml(doc, element);
+    }
+};
 
 TEST_F(ComponentTest, LevelAfterAddsRegeneratedSound)
 {
@@ -154,29 +184,8 @@ TEST_F(ComponentTest, ExchangeRecordLines)
     EXPECT_EQ(lines[15], QStringLiteral("DIMENSIONID\tCS 250-900"));
 }
 
-TEST_F(ComponentTest, XmlRoundTripAndVersionRules)
+TEST_F(ComponentXmlTest, RoundTrip)
 {
-    Plain c;
-    c.productname = QStringLiteral("P \u00e4");
-    c.modelname = QStringLiteral("M");
-    c.hkey = QStringLiteral("1:2:3:4:5:6");
-    c.manufacturer = QStringLiteral("maker");
-    c.attenuation = {1.25, 2, 3, 4, 5, 6, 7, 8};
-    c.soundgeneration = {40, 41, 42, 43, 44, 45, 46, 47};
-    c.lwbefore = {80, 80, 80, 80, 80, 80, 80, 80};
-    c.reqlwafter = {1, 2, 3, 4, 5, 6, 7, 8};
-    c.length1 = 1200;
-    c.flow = 333.5;
-    c.pressure = 45.4;
-    c.velocity = 4.25;
-    c.label = QStringLiteral("label");
-    c.airdirection = 3;
-    c.SystemTypeEx = 2;
-
-    XmlDocument doc;
-    XmlElement element = doc.createElement(QStringLiteral("component"));
-    doc.appendChild(element);
-    c.WriteXml(doc, element);
     QStringList names;
     for (XmlElement e = element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
         names << e.tagName();
@@ -202,24 +211,35 @@ TEST_F(ComponentTest, XmlRoundTripAndVersionRules)
     EXPECT_EQ(back.airdirection, 3);
     EXPECT_EQ(back.SystemTypeEx, 2);
 
-    const struct
-    {
-        int version;
-        bool hkey;
-        bool manufacturer;
-    } versions[] = {{12, false, false}, {13, true, false}, {17, true, true}};
-    for (const auto& v : versions) {
-        Plain old;
-        old.ReadXml(element, XmlReadContext{v.version});
-        EXPECT_EQ(old.hkey.isEmpty(), !v.hkey) << v.version;
-        EXPECT_EQ(old.manufacturer.isEmpty(), !v.manufacturer) << v.version;
-    }
-
     c.pressure = 0;
     XmlElement zero = doc.createElement(QStringLiteral("component"));
     c.WriteXml(doc, zero);
     EXPECT_EQ(zero.firstChildElement("pressure").text(), QStringLiteral("0"));
 }
+
+struct VersionCase
+{
+    int version;
+    bool hkey;
+    bool manufacturer;
+};
+
+struct ComponentXmlVersions : ComponentXmlTest, ::testing::WithParamInterface<VersionCase>
+{
+};
+
+TEST_P(ComponentXmlVersions, ReadTheKeyAndTheMakerFromTheirVersionOn)
+{
+    const VersionCase& v = GetParam();
+    Plain old;
+    old.ReadXml(element, XmlReadContext{v.version});
+    EXPECT_EQ(old.hkey.isEmpty(), !v.hkey) << v.version;
+    EXPECT_EQ(old.manufacturer.isEmpty(), !v.manufacturer) << v.version;
+}
+
+const VersionCase VersionCases[] = {{12, false, false}, {13, true, false}, {17, true, true}};
+INSTANTIATE_TEST_SUITE_P(, ComponentXmlVersions, ::testing::ValuesIn(VersionCases),
+                         [](const auto& info) { return "Version" + std::to_string(info.param.version); });
 
 TEST(ComponentList, OwnsAndOrdersItsComponents)
 {
@@ -239,3 +259,5 @@ TEST(ComponentList, OwnsAndOrdersItsComponents)
     list.Clear();
     EXPECT_EQ(list.Count(), 0);
 }
+
+} // namespace

@@ -9,14 +9,24 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
 
 using namespace zs;
 using zs::test::Arrange;
+using zs::test::CaseName;
 using zs::test::RectProduct;
 
 namespace {
 
 using RectSilencerTest = zs::test::RectFixture;
+
+template <typename Case> struct RectSilencerCases : RectSilencerTest, ::testing::WithParamInterface<Case>
+{
+};
+
+// A system with no rows of its own.
+constexpr SystemSide OtherSystem = static_cast<SystemSide>(3);
 
 struct ArrangementRow
 {
@@ -49,8 +59,6 @@ QStringList ChildNames(const XmlElement& element)
         names.append(e.tagName());
     return names;
 }
-
-} // namespace
 
 TEST_F(RectSilencerTest, GeometryOfTheArrangement)
 {
@@ -121,31 +129,42 @@ TEST_F(RectSilencerTest, GeometryOfTheArrangement)
     EXPECT_EQ(empty.GapVelocity(), 0);
 }
 
-TEST_F(RectSilencerTest, StraightModelWithTheDefaultTable)
+struct DefaultTableCase
+{
+    int width;
+    int length;
+    int band;
+    double expected;
+};
+
+using RectSilencerDefaultTable = RectSilencerCases<DefaultTableCase>;
+
+TEST_P(RectSilencerDefaultTable, StraightModelWithoutARecordOrALibraryProduct)
 {
     // Without a record and without a library product the default table holds.
-    struct Case
-    {
-        int width;
-        int length;
-        int band;
-        double expected;
-    };
-    const Case cases[] = {
-        {600, 1200, 4, 40.5},                                            // 4050 / 100
-        {600, 500, 4, 20.25},                                            // 40.5 + 40.5/1400 (500 - 1200)
-        {450, 1200, 2, 23.76 * std::pow(100, 0.5) * std::pow(75, -0.6)}, // s = 50: 1000 -> power law at 75 mm
-        {450, 1200, 6, 50 * -0.1875 + 43.375},                           // s = 50 below 66 mm: linear
-        {450, 1200, 4, 50},                                              // flat below 83 mm
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.width * 10000 + c.length);
-        VRectSilencer s;
-        Arrange(s, c.width, 3, 100, c.length);
-        s.CalcAttenuation(nullptr);
-        EXPECT_NEAR(s.Attenuation(c.band), c.expected, 1e-9);
-    }
+    const DefaultTableCase& c = GetParam();
+    VRectSilencer s;
+    Arrange(s, c.width, 3, 100, c.length);
+    s.CalcAttenuation(nullptr);
+    EXPECT_NEAR(s.Attenuation(c.band), c.expected, 1e-9);
+}
 
+const DefaultTableCase DefaultTableCases[] = {
+    {600, 1200, 4, 40.5},                                            // 4050 / 100
+    {600, 500, 4, 20.25},                                            // 40.5 + 40.5/1400 (500 - 1200)
+    {450, 1200, 2, 23.76 * std::pow(100, 0.5) * std::pow(75, -0.6)}, // s = 50: 1000 -> power law at 75 mm
+    {450, 1200, 6, 50 * -0.1875 + 43.375},                           // s = 50 below 66 mm: linear
+    {450, 1200, 4, 50},                                              // flat below 83 mm
+};
+INSTANTIATE_TEST_SUITE_P(, RectSilencerDefaultTable, ::testing::ValuesIn(DefaultTableCases),
+                         [](const auto& info) {
+                             const DefaultTableCase& c = info.param;
+                             return "Width" + std::to_string(c.width) + "Length" + std::to_string(c.length) +
+                                    "Band" + std::to_string(c.band);
+                         });
+
+TEST_F(RectSilencerTest, StraightModelWithTheRecordGivesWholeDecibels)
+{
     // With the product's record the same rows give whole dB, halves to even.
     const VHashProduct p = RectProduct();
     VRectSilencer s;
@@ -236,34 +255,43 @@ TEST_F(RectSilencerTest, WithoutARecordTheLibrarysFirstStraightSilencerCounts)
     EXPECT_DOUBLE_EQ(s.Attenuation(4), expected);
 }
 
-TEST_F(RectSilencerTest, RegeneratedSoundBySystem)
+struct SystemCase
+{
+    const char* name;
+    SystemSide system;
+    int expected;
+};
+
+using RectSilencerRegeneratedSound = RectSilencerCases<SystemCase>;
+
+TEST_P(RectSilencerRegeneratedSound, BySystem)
 {
     // v_1 = 5 m/s for supply, the gap velocity 6 m/s for exhaust, over 0.3 m2.
+    const SystemCase& c = GetParam();
     const VHashProduct p = RectProduct();
     project.AirFlow = 900;
-    struct Case
-    {
-        int system;
-        int expected;
-    };
-    const Case cases[] = {
-        {1, 22}, // 10 lg 5 + 20 + 10 lg 0.3 = 21.76
-        {2, 28}, // 10 lg 6 + 25 + 10 lg 0.3 = 27.55
-        {3, 0},  // no rows for any other system
-    };
-    for (const Case& c : cases) {
-        project.System = static_cast<SystemSide>(c.system);
-        VRectSilencer s;
-        Arrange(s, 600, 3, 100);
-        s.height = 500;
-        s.AssignProduct(&p);
-        s.BaffleThicknessReduction = 10;
-        s.Calculate();
-        for (int k = 0; k < BandCount; ++k)
-            EXPECT_EQ(s.SoundGeneration(k), c.expected) << "system " << c.system;
-    }
+    project.System = c.system;
+    VRectSilencer s;
+    Arrange(s, 600, 3, 100);
+    s.height = 500;
+    s.AssignProduct(&p);
+    s.BaffleThicknessReduction = 10;
+    s.Calculate();
+    for (int k = 0; k < BandCount; ++k)
+        EXPECT_EQ(s.SoundGeneration(k), c.expected) << "system " << c.name;
+}
 
+const SystemCase SystemCases[] = {
+    {"Supply", SystemSide::Supply, 22},   // 10 lg 5 + 20 + 10 lg 0.3 = 21.76
+    {"Exhaust", SystemSide::Exhaust, 28}, // 10 lg 6 + 25 + 10 lg 0.3 = 27.55
+    {"OtherSystem", OtherSystem, 0},      // no rows for any other system
+};
+INSTANTIATE_TEST_SUITE_P(, RectSilencerRegeneratedSound, ::testing::ValuesIn(SystemCases), CaseName);
+
+TEST_F(RectSilencerTest, NoRegeneratedSoundWithoutFlow)
+{
     // Without flow nothing is computed.
+    const VHashProduct p = RectProduct();
     project.System = SystemSide::Supply;
     project.AirFlow = 0;
     VRectSilencer still;
@@ -321,34 +349,40 @@ TEST_F(RectSilencerTest, PressureDropOfInletExpansionAndFriction)
     EXPECT_NE(offset.PressureDrop(), 77);
 }
 
-TEST_F(RectSilencerTest, AssignProductTakesBaffleDataLengthsAndTheInletCoefficient)
+struct InletCase
 {
-    VHashProduct roundInlet = RectProduct(18166);
-    roundInlet.InletLossFactor = 0.85;
-    struct Case
-    {
-        std::int32_t id;
-        double projectCoefficient;
-        double kinlet;
-        bool changed;
-        bool roundInletProduct;
-    };
-    const Case cases[] = {
-        {18166, 0.25, 0.25, true, true},  // round-nosed baffles chosen
-        {18166, 0.85, 0.85, false, true}, // the product's own
-        {32001, 0.25, 0.5, false, false}, // other products keep their factor
-    };
-    for (const Case& c : cases) {
-        project.InletCoefficient = c.projectCoefficient;
-        VHashProduct p = RectProduct(c.id);
-        p.InletLossFactor = c.id == 18166 ? 0.85 : 0.5;
-        VRectSilencer s;
-        s.AssignProduct(&p);
-        EXPECT_DOUBLE_EQ(s.kinlet, c.kinlet) << c.id << " " << c.projectCoefficient;
-        EXPECT_EQ(s.baffleshapechanged, c.changed) << c.id << " " << c.projectCoefficient;
-        EXPECT_EQ(s.roundinletproduct, c.roundInletProduct) << c.id;
-    }
+    const char* name;
+    std::int32_t id;
+    double projectCoefficient;
+    double kinlet;
+    bool changed;
+    bool roundInletProduct;
+};
 
+using RectSilencerInletCoefficient = RectSilencerCases<InletCase>;
+
+TEST_P(RectSilencerInletCoefficient, TakenByAssignProduct)
+{
+    const InletCase& c = GetParam();
+    project.InletCoefficient = c.projectCoefficient;
+    VHashProduct p = RectProduct(c.id);
+    p.InletLossFactor = c.id == 18166 ? 0.85 : 0.5;
+    VRectSilencer s;
+    s.AssignProduct(&p);
+    EXPECT_DOUBLE_EQ(s.kinlet, c.kinlet) << c.id << " " << c.projectCoefficient;
+    EXPECT_EQ(s.baffleshapechanged, c.changed) << c.id << " " << c.projectCoefficient;
+    EXPECT_EQ(s.roundinletproduct, c.roundInletProduct) << c.id;
+}
+
+const InletCase InletCases[] = {
+    {"RoundNosedBafflesChosen", 18166, 0.25, 0.25, true, true},
+    {"TheProductsOwn", 18166, 0.85, 0.85, false, true},
+    {"OtherProductsKeepTheirFactor", 32001, 0.25, 0.5, false, false},
+};
+INSTANTIATE_TEST_SUITE_P(, RectSilencerInletCoefficient, ::testing::ValuesIn(InletCases), CaseName);
+
+TEST_F(RectSilencerTest, AssignProductTakesBaffleDataAndLengths)
+{
     VHashProduct p = RectProduct();
     p.SideBaffles = 2;
     p.ThicknessReduction = 10;
@@ -520,48 +554,56 @@ TEST_F(RectSilencerTest, ArrangementsOfAProductForAWidth)
     EXPECT_EQ(taker.bwid1, 100);
 }
 
-TEST_F(RectSilencerTest, ProductNamesFromTheTemplates)
+struct NameCase
 {
-    struct Case
-    {
-        std::int32_t id;
-        const char* model;
-        const char* templ;
-        const char* cleanoption;
-        bool shapeChanged;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {32001, "ZBS", "ZBS Bt/Bd W H L C", "", false, "ZBS 100/100 600 500 1200 A 01"},
-        {32003, "ZBH", "ZBH-WHLC", "", false, "ZBH-6005001200A 01"},
-        {32002, "ZBE", "ZBE Bt/Bd W-H-L-C", "", false, "ZBE 100/100 600-500-1200-A 01"},
-        {32004, "ZOS", "ZOS Bt/Bd W H L", "", false, "ZOS 100/100 600 500 1200"},
-        {32006, "KWMP", "KWMP 90 degrees", "", false, "KWMP 600 500 1200 A 01"},
-        {32007, "ZBX", "ZBX-C W H L C", "C", false, "ZBX 600 500 1200 A 01 -C"},
-        {32001, "ZBS", "ZBS Bt/Bd W H L C", "", true, "ZBS 100/100 600 500 1200 A 01 r"},
-        {32001, "ZBS", "ZBS W H L Cr", "", true, "ZBS 600 500 1200 A 01r"},
-        // Products with a name of their own.
-        {18166, "ZBA", "ZBA anything", "", true, "ZBA 100/100 600 500 1200 A 01 r"},
-        {18166, "ZBA", "ZBA anything", "", false, "ZBA 100/100 600 500 1200 A 01"},
-        {97158, "ZMT", "ZMT anything", "", true, "ZMT 600 500 1200 A 01"},
-        {97161, "ZKM", "ZKM anything", "", false, "ZKM 600 500 1200 A 01"},
-        {111936, "ZSB", "ZSB", "", false, "ZSB 100 100 600 500 1200"},
-    };
-    for (const Case& c : cases) {
-        VHashProduct p = RectProduct(c.id);
-        p.ModelName = QString::fromLatin1(c.model);
-        p.ProductName = QString::fromLatin1(c.templ);
-        VRectSilencer s;
-        s.AssignProduct(&p);
-        Arrange(s, 600, 3, 100, 1200);
-        s.height = 500;
-        s.code = QStringLiteral("A 01");
-        s.cleanoption = QString::fromLatin1(c.cleanoption);
-        s.baffleshapechanged = c.shapeChanged;
-        EXPECT_EQ(s.ProductName(), QString::fromLatin1(c.expected)) << c.templ;
-        EXPECT_EQ(s.productname, QString::fromLatin1(c.expected));
-    }
+    const char* name;
+    std::int32_t id;
+    const char* model;
+    const char* templ;
+    const char* cleanoption;
+    bool shapeChanged;
+    const char* expected;
+};
 
+using RectSilencerProductNames = RectSilencerCases<NameCase>;
+
+TEST_P(RectSilencerProductNames, FromTheTemplates)
+{
+    const NameCase& c = GetParam();
+    VHashProduct p = RectProduct(c.id);
+    p.ModelName = QString::fromLatin1(c.model);
+    p.ProductName = QString::fromLatin1(c.templ);
+    VRectSilencer s;
+    s.AssignProduct(&p);
+    Arrange(s, 600, 3, 100, 1200);
+    s.height = 500;
+    s.code = QStringLiteral("A 01");
+    s.cleanoption = QString::fromLatin1(c.cleanoption);
+    s.baffleshapechanged = c.shapeChanged;
+    EXPECT_EQ(s.ProductName(), QString::fromLatin1(c.expected)) << c.templ;
+    EXPECT_EQ(s.productname, QString::fromLatin1(c.expected));
+}
+
+const NameCase NameCases[] = {
+    {"Baffles", 32001, "ZBS", "ZBS Bt/Bd W H L C", "", false, "ZBS 100/100 600 500 1200 A 01"},
+    {"NoBlanks", 32003, "ZBH", "ZBH-WHLC", "", false, "ZBH-6005001200A 01"},
+    {"Dashes", 32002, "ZBE", "ZBE Bt/Bd W-H-L-C", "", false, "ZBE 100/100 600-500-1200-A 01"},
+    {"NoCode", 32004, "ZOS", "ZOS Bt/Bd W H L", "", false, "ZOS 100/100 600 500 1200"},
+    {"NoPlaceholders", 32006, "KWMP", "KWMP 90 degrees", "", false, "KWMP 600 500 1200 A 01"},
+    {"CleanOption", 32007, "ZBX", "ZBX-C W H L C", "C", false, "ZBX 600 500 1200 A 01 -C"},
+    {"ShapeChanged", 32001, "ZBS", "ZBS Bt/Bd W H L C", "", true, "ZBS 100/100 600 500 1200 A 01 r"},
+    {"ShapeChangedAfterTheCode", 32001, "ZBS", "ZBS W H L Cr", "", true, "ZBS 600 500 1200 A 01r"},
+    // Products with a name of their own.
+    {"Own18166ShapeChanged", 18166, "ZBA", "ZBA anything", "", true, "ZBA 100/100 600 500 1200 A 01 r"},
+    {"Own18166", 18166, "ZBA", "ZBA anything", "", false, "ZBA 100/100 600 500 1200 A 01"},
+    {"Own97158ShapeChanged", 97158, "ZMT", "ZMT anything", "", true, "ZMT 600 500 1200 A 01"},
+    {"Own97161", 97161, "ZKM", "ZKM anything", "", false, "ZKM 600 500 1200 A 01"},
+    {"Own111936", 111936, "ZSB", "ZSB", "", false, "ZSB 100 100 600 500 1200"},
+};
+INSTANTIATE_TEST_SUITE_P(, RectSilencerProductNames, ::testing::ValuesIn(NameCases), CaseName);
+
+TEST_F(RectSilencerTest, ModelTextCarriesTheShapeCharacter)
+{
     // The model text carries the shape character when the inlet was changed.
     const VHashProduct p = RectProduct(18166);
     VRectSilencer s;
@@ -610,45 +652,60 @@ TEST_F(RectSilencerTest, DrawingTexts)
     EXPECT_EQ(r.acad, QStringLiteral("ZBAr 100 100 600 300 900"));
 }
 
-TEST_F(RectSilencerTest, ExchangeRecordLinesByClass)
+template <typename Silencer> std::unique_ptr<VBaseRectSilencer> Make()
 {
-    const VHashProduct p = RectProduct();
-    struct Case
-    {
-        std::unique_ptr<VBaseRectSilencer> silencer;
-        int sideBaffles;
-        QStringList tail;
-    };
-    Case cases[3];
-    cases[0] = {std::make_unique<VRectSilencer>(),
-                0,
-                {"HID\t32001", "SET\tB", "GEOM\tR", "ICON\t#DMP", "OBJID\t72", "A1\t600", "B1\t500"}};
-    cases[1] = {std::make_unique<VRectOffsetSilencer>(),
-                0,
-                {"HID\t32001", "SET\tB", "GEOM\tR", "ICON\t#DMP", "OBJID\t72", "A1\t600", "B1\t500"}};
-    cases[2] = {std::make_unique<VRectOffsetSilencer>(),
-                2,
-                {"HID\t32001", "SET\tB", "GEOM\tR", "ICON\t#DMP", "OBJID\t74", "A1\t600", "B1\t500"}};
-    project.RequestedSet = QStringLiteral("B");
-    for (Case& c : cases) {
-        VBaseRectSilencer& s = *c.silencer;
-        s.AssignProduct(&p);
-        Arrange(s, 600, 3, 100, 1200);
-        s.height = 500;
-        s.numbaffleside = c.sideBaffles;
-        s.flow = 900;
-        const QStringList lines = zs::test::ExchangeLines(s.WriteExchangeRecord(QStringLiteral("file")));
-        EXPECT_EQ(lines.mid(lines.size() - c.tail.size()), c.tail) << s.classtype.toStdString();
-        EXPECT_TRUE(lines.contains(QStringLiteral("V12\t3"))) << "face velocity";
-        EXPECT_EQ(lines.first(), QStringLiteral("#NEW \t") + s.ProductName());
-    }
+    return std::make_unique<Silencer>();
 }
 
-TEST_F(RectSilencerTest, XmlRoundTripAndVersionRules)
+struct ExchangeCase
 {
-    VHashProduct p = RectProduct();
+    const char* name;
+    std::unique_ptr<VBaseRectSilencer> (*make)();
+    int sideBaffles;
+    QStringList tail;
+};
+
+using RectSilencerExchangeRecord = RectSilencerCases<ExchangeCase>;
+
+TEST_P(RectSilencerExchangeRecord, LinesByClass)
+{
+    const ExchangeCase& c = GetParam();
+    const VHashProduct p = RectProduct();
+    project.RequestedSet = QStringLiteral("B");
+    const auto silencer = c.make();
+    VBaseRectSilencer& s = *silencer;
+    s.AssignProduct(&p);
+    Arrange(s, 600, 3, 100, 1200);
+    s.height = 500;
+    s.numbaffleside = c.sideBaffles;
+    s.flow = 900;
+    const QStringList lines = zs::test::ExchangeLines(s.WriteExchangeRecord(QStringLiteral("file")));
+    EXPECT_EQ(lines.mid(lines.size() - c.tail.size()), c.tail) << s.classtype.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("V12\t3"))) << "face velocity";
+    EXPECT_EQ(lines.first(), QStringLiteral("#NEW \t") + s.ProductName());
+}
+
+const ExchangeCase ExchangeCases[] = {
+    {"Straight",
+     Make<VRectSilencer>,
+     0,
+     {"HID\t32001", "SET\tB", "GEOM\tR", "ICON\t#DMP", "OBJID\t72", "A1\t600", "B1\t500"}},
+    {"Offset",
+     Make<VRectOffsetSilencer>,
+     0,
+     {"HID\t32001", "SET\tB", "GEOM\tR", "ICON\t#DMP", "OBJID\t72", "A1\t600", "B1\t500"}},
+    {"OffsetWithSideBaffles",
+     Make<VRectOffsetSilencer>,
+     2,
+     {"HID\t32001", "SET\tB", "GEOM\tR", "ICON\t#DMP", "OBJID\t74", "A1\t600", "B1\t500"}},
+};
+INSTANTIATE_TEST_SUITE_P(, RectSilencerExchangeRecord, ::testing::ValuesIn(ExchangeCases), CaseName);
+
+// An offset silencer with side baffles, a code, a clean option and a changed
+// inlet, taking its product's thickness reduction.
+void FillOffsetSilencer(VRectOffsetSilencer& s, VHashProduct& p)
+{
     p.ThicknessReduction = 10;
-    VRectOffsetSilencer s;
     s.AssignProduct(&p);
     s.BaffleThicknessReduction = 7; // the record's value is written
     Arrange(s, 600, 3, 100, 1200);
@@ -664,6 +721,13 @@ TEST_F(RectSilencerTest, XmlRoundTripAndVersionRules)
     s.Gap();
     s.BuildAcadText();
     s.pressure = 42;
+}
+
+TEST_F(RectSilencerTest, XmlRoundTrip)
+{
+    VHashProduct p = RectProduct();
+    VRectOffsetSilencer s;
+    FillOffsetSilencer(s, p);
 
     XmlDocument doc;
     XmlElement element = doc.createElement(QStringLiteral("silencer"));
@@ -712,29 +776,45 @@ TEST_F(RectSilencerTest, XmlRoundTripAndVersionRules)
     bare.WriteXml(doc, bareElement);
     EXPECT_TRUE(bareElement.firstChildElement(QStringLiteral("BaffleThicknessReduction")).isNull());
     EXPECT_FALSE(bareElement.firstChildElement(QStringLiteral("baffleshapechanged")).isNull());
-
-    // Older files: the code type from 1.3, the shape flag from 1.4 ("yes" only).
-    struct Case
-    {
-        int version;
-        const char* flagText;
-        bool codeType;
-        bool flag;
-    };
-    const Case cases[] = {
-        {12, "yes", false, true}, {13, "yes", true, true},  {14, "yes", true, true},
-        {14, "no", true, false},  {19, "Yes", true, false},
-    };
-    for (const Case& c : cases) {
-        element.firstChildElement("baffleshapechanged").setText(QString::fromLatin1(c.flagText));
-        VRectSilencer old;
-        old.codeType = QStringLiteral("before");
-        old.baffleshapechanged = true;
-        old.ReadXml(element, XmlReadContext{c.version});
-        EXPECT_EQ(old.codeType, c.codeType ? QStringLiteral("std") : QStringLiteral("before")) << c.version;
-        EXPECT_EQ(old.baffleshapechanged, c.flag) << c.version << " " << c.flagText;
-    }
 }
+
+struct VersionCase
+{
+    int version;
+    const char* flagText;
+    bool codeType;
+    bool flag;
+};
+
+using RectSilencerXmlVersions = RectSilencerCases<VersionCase>;
+
+TEST_P(RectSilencerXmlVersions, CodeTypeAndShapeFlagOfOlderFiles)
+{
+    // Older files: the code type from 1.3, the shape flag from 1.4 ("yes" only).
+    const VersionCase& c = GetParam();
+    VHashProduct p = RectProduct();
+    VRectOffsetSilencer s;
+    FillOffsetSilencer(s, p);
+    XmlDocument doc;
+    XmlElement element = doc.createElement(QStringLiteral("silencer"));
+    s.WriteXml(doc, element);
+
+    element.firstChildElement("baffleshapechanged").setText(QString::fromLatin1(c.flagText));
+    VRectSilencer old;
+    old.codeType = QStringLiteral("before");
+    old.baffleshapechanged = true;
+    old.ReadXml(element, XmlReadContext{c.version});
+    EXPECT_EQ(old.codeType, c.codeType ? QStringLiteral("std") : QStringLiteral("before")) << c.version;
+    EXPECT_EQ(old.baffleshapechanged, c.flag) << c.version << " " << c.flagText;
+}
+
+const VersionCase VersionCases[] = {
+    {12, "yes", false, true}, {13, "yes", true, true},  {14, "yes", true, true},
+    {14, "no", true, false},  {19, "Yes", true, false},
+};
+INSTANTIATE_TEST_SUITE_P(, RectSilencerXmlVersions, ::testing::ValuesIn(VersionCases), [](const auto& info) {
+    return "Version" + std::to_string(info.param.version) + "Flag" + info.param.flagText;
+});
 
 TEST_F(RectSilencerTest, CopyKeepsTheArrangementButNotTheLoadedFlag)
 {
@@ -778,28 +858,38 @@ TEST_F(RectSilencerTest, CopyKeepsTheArrangementButNotTheLoadedFlag)
     EXPECT_FALSE(copy.loaded);
 }
 
-TEST_F(RectSilencerTest, FactoryMakesTheRectangularClasses)
+struct FactoryCase
 {
-    struct Case
-    {
-        const char* name;
-        const char* classtype;
-    };
-    const Case cases[] = {
-        {"VRectSilencer", "VRectSilencer"},
-        {"VRectOffsetSilencer", "VRectOffsetSilencer"},
-        {"VRectBendSilencer", "VRectBendSilencer"},
-        {"VRectBendOffsetSilencer", "VRectBendSilencer"},
-    };
-    for (const Case& c : cases) {
-        const auto s = CreateRectSilencer(QString::fromLatin1(c.name));
-        ASSERT_NE(s, nullptr) << c.name;
-        EXPECT_EQ(s->classtype, QString::fromLatin1(c.classtype));
-        EXPECT_EQ(s->geometry, QStringLiteral("R"));
-        EXPECT_EQ(s->pafactor, 1);
-    }
+    const char* name;
+    const char* classtype;
+};
+
+using RectSilencerFactory = RectSilencerCases<FactoryCase>;
+
+TEST_P(RectSilencerFactory, MakesTheRectangularClasses)
+{
+    const FactoryCase& c = GetParam();
+    const auto s = CreateRectSilencer(QString::fromLatin1(c.name));
+    ASSERT_NE(s, nullptr) << c.name;
+    EXPECT_EQ(s->classtype, QString::fromLatin1(c.classtype));
+    EXPECT_EQ(s->geometry, QStringLiteral("R"));
+    EXPECT_EQ(s->pafactor, 1);
+}
+
+const FactoryCase FactoryCases[] = {
+    {"VRectSilencer", "VRectSilencer"},
+    {"VRectOffsetSilencer", "VRectOffsetSilencer"},
+    {"VRectBendSilencer", "VRectBendSilencer"},
+    {"VRectBendOffsetSilencer", "VRectBendSilencer"},
+};
+INSTANTIATE_TEST_SUITE_P(, RectSilencerFactory, ::testing::ValuesIn(FactoryCases), CaseName);
+
+TEST_F(RectSilencerTest, FactoryMakesTheBendClassAndRefusesOtherNames)
+{
     EXPECT_NE(dynamic_cast<VRectBendSilencer*>(CreateRectSilencer(QStringLiteral("VRectBendSilencer")).get()),
               nullptr);
     for (const char* name : {"VCircSilencer", "vrectsilencer", ""})
         EXPECT_EQ(CreateRectSilencer(QString::fromLatin1(name)), nullptr) << name;
 }
+
+} // namespace

@@ -12,11 +12,19 @@
 
 using namespace zs;
 using zs::test::Arrange;
+using zs::test::CaseName;
 using zs::test::SizedRectProduct;
 
 namespace {
 
 using SizedRectTest = zs::test::RectFixture;
+
+template <typename Case> struct SizedRectCases : SizedRectTest, ::testing::WithParamInterface<Case>
+{
+};
+
+// A system with no rows of its own.
+constexpr SystemSide OtherSystem = static_cast<SystemSide>(3);
 
 // A plain chain component with a fixed attenuation.
 class Attenuator : public VBaseComponent
@@ -55,8 +63,6 @@ double TotalAfter(const VRectSilencer& s, const RealSpectrum& before, double x)
     return WeightedTotalReal(after);
 }
 
-} // namespace
-
 TEST_F(SizedRectTest, AttenuationFromTheSizedRows)
 {
     // Gap 100 mm, 1.5 m: a power of the gap below 1000 Hz, exponentials above.
@@ -81,31 +87,42 @@ TEST_F(SizedRectTest, AttenuationFromTheSizedRows)
     EXPECT_EQ(capped->Attenuation(4), 50);
 }
 
-TEST_F(SizedRectTest, RegeneratedSoundBySystemAndLength)
+struct SystemCase
+{
+    const char* name;
+    SystemSide system;
+    int length;
+    int at63;
+};
+
+using SizedRectRegeneratedSound = SizedRectCases<SystemCase>;
+
+TEST_P(SizedRectRegeneratedSound, BySystemAndLength)
 {
     // 1440 l/s over 1.2 x 0.6 m: 2 m/s in the face, 6 m/s in the 100 mm gaps.
+    const SystemCase& c = GetParam();
     const VHashProduct p = SizedRectProduct();
     project.AirFlow = 1440;
-    struct Case
-    {
-        int system;
-        int length;
-        int at63;
-    };
-    const Case cases[] = {
-        {1, 1500, 36}, // 10 lg 6 + 30 + 10 lg 0.72
-        {2, 1500, 45}, // 100^2 0.001 - 100 0.2 + 50 + 20 lg 2 + 10 lg 0.72
-        {2, 500, 47},  // short silencers add their row
-        {3, 1500, 0},
-    };
-    for (const Case& c : cases) {
-        project.System = static_cast<SystemSide>(c.system);
-        auto s = Candidate(p, c.length);
-        s->SetGap(100);
-        s->Calculate();
-        EXPECT_EQ(s->SoundGeneration(0), c.at63) << c.system << " " << c.length;
-    }
+    project.System = c.system;
+    auto s = Candidate(p, c.length);
+    s->SetGap(100);
+    s->Calculate();
+    EXPECT_EQ(s->SoundGeneration(0), c.at63) << c.name << " " << c.length;
+}
+
+const SystemCase SystemCases[] = {
+    {"Supply", SystemSide::Supply, 1500, 36},       // 10 lg 6 + 30 + 10 lg 0.72
+    {"Exhaust", SystemSide::Exhaust, 1500, 45},     // 100^2 0.001 - 100 0.2 + 50 + 20 lg 2 + 10 lg 0.72
+    {"ExhaustShort", SystemSide::Exhaust, 500, 47}, // short silencers add their row
+    {"OtherSystem", OtherSystem, 1500, 0},
+};
+INSTANTIATE_TEST_SUITE_P(, SizedRectRegeneratedSound, ::testing::ValuesIn(SystemCases), CaseName);
+
+TEST_F(SizedRectTest, RegeneratedSoundAtAGivenGap)
+{
     // At a given gap instead of the silencer's own.
+    const VHashProduct p = SizedRectProduct();
+    project.AirFlow = 1440;
     project.System = SystemSide::Supply;
     auto s = Candidate(p);
     s->SetGap(100);
@@ -160,42 +177,47 @@ TEST_F(SizedRectTest, RequiredFaceAreaLimitsBothVelocities)
     EXPECT_EQ(s->RequiredFaceArea(), 0);
 }
 
-TEST_F(SizedRectTest, SizingToTheTotalRequirement)
+struct RequirementCase
 {
+    const char* name;
+    int requirement;
+    int gap; // -1: between the limits
+    bool sized;
+};
+
+using SizedRectTotalRequirement = SizedRectCases<RequirementCase>;
+
+TEST_P(SizedRectTotalRequirement, SizesTheGap)
+{
+    const RequirementCase& c = GetParam();
     const VHashProduct p = SizedRectProduct();
     project.LwBefore = {80, 80, 80, 80, 80, 80, 80, 80};
-    struct Case
-    {
-        int requirement;
-        int gap; // -1: between the limits
-        bool sized;
-    };
-    const Case cases[] = {
-        {40, 50, false}, // too loud already at 50 mm
-        {90, 200, true}, // quiet enough even at 200 mm
-        {80, -1, true},
-    };
-    for (const Case& c : cases) {
-        project.TotalLwAfterReq = c.requirement;
-        auto s = Candidate(p);
-        const int gap = s->Gap(); // sizes on first use
-        EXPECT_EQ(gap, s->baffledistance);
-        EXPECT_EQ(s->gapsized, c.sized) << c.requirement;
-        if (c.gap > 0) {
-            EXPECT_EQ(gap, c.gap) << c.requirement;
-            continue;
-        }
-        EXPECT_GT(gap, 50);
-        EXPECT_LT(gap, 200);
-        EXPECT_LE(TotalAfter(*s, s->lwbefore, gap), c.requirement);
-        EXPECT_GT(TotalAfter(*s, s->lwbefore, gap + 1), c.requirement);
-
-        // The gap is kept: a later requirement does not resize it.
-        project.TotalLwAfterReq = 40;
-        EXPECT_EQ(s->Gap(), gap);
-        EXPECT_TRUE(s->gapsized);
+    project.TotalLwAfterReq = c.requirement;
+    auto s = Candidate(p);
+    const int gap = s->Gap(); // sizes on first use
+    EXPECT_EQ(gap, s->baffledistance);
+    EXPECT_EQ(s->gapsized, c.sized) << c.requirement;
+    if (c.gap > 0) {
+        EXPECT_EQ(gap, c.gap) << c.requirement;
+        return;
     }
+    EXPECT_GT(gap, 50);
+    EXPECT_LT(gap, 200);
+    EXPECT_LE(TotalAfter(*s, s->lwbefore, gap), c.requirement);
+    EXPECT_GT(TotalAfter(*s, s->lwbefore, gap + 1), c.requirement);
+
+    // The gap is kept: a later requirement does not resize it.
+    project.TotalLwAfterReq = 40;
+    EXPECT_EQ(s->Gap(), gap);
+    EXPECT_TRUE(s->gapsized);
 }
+
+const RequirementCase RequirementCases[] = {
+    {"TooLoudAlreadyAtFiftyMillimetres", 40, 50, false},
+    {"QuietEnoughEvenAtTwoHundredMillimetres", 90, 200, true},
+    {"BetweenTheLimits", 80, -1, true},
+};
+INSTANTIATE_TEST_SUITE_P(, SizedRectTotalRequirement, ::testing::ValuesIn(RequirementCases), CaseName);
 
 TEST_F(SizedRectTest, SizingToTheRequiredAttenuationPerBand)
 {
@@ -287,3 +309,5 @@ TEST_F(SizedRectTest, OtherProductsTakeTheGapFromTheArrangement)
     EXPECT_TRUE(IsSizedRectFamily(111936));
     EXPECT_FALSE(IsSizedRectFamily(112481));
 }
+
+} // namespace
