@@ -19,6 +19,7 @@ ProjectDocument::~ProjectDocument()
 
 void ProjectDocument::NewProject()
 {
+    projectFromFile_ = false;
     Replace(std::make_unique<VProject>());
 }
 

@@ -91,7 +91,8 @@ public:
     VProject& Project() { return *project_; }
     const VProject& Project() const { return *project_; }
 
-    // Replaces the project with a new one; the undo history is emptied.
+    // Replaces the project with a new one; the undo history is emptied and the
+    // project no longer counts as loaded from a file.
     void NewProject();
     // Replaces the project with the file's. An old outdoor-room file is
     // converted on disk first, its original kept beside it. Throws
@@ -103,7 +104,7 @@ public:
     void SaveAs(const QString& path);
     QString FileName() const;
 
-    // Set once a project file has been loaded; the project data and room
+    // The current project was loaded from a file; the project data and room
     // windows then take the made-by and customer values from the project.
     bool ProjectFromFile() const { return projectFromFile_; }
 

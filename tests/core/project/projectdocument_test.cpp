@@ -110,7 +110,7 @@ TEST_F(ProjectDocumentTest, ItsProjectIsTheCurrentOneThroughEveryReplacement)
     EXPECT_EQ((std::vector<QString>{"replaced", "unchanged", "replaced", "unchanged"}), events);
 }
 
-TEST_F(ProjectDocumentTest, OnlyALoadedFileSetsProjectFromFile)
+TEST_F(ProjectDocumentTest, OnlyALoadedProjectCountsAsFromFile)
 {
     const VProject* before = &document.Project();
     EXPECT_THROW(document.Load(folder.path(QStringLiteral("none.zs4"))), ProjectFileError);
@@ -127,8 +127,8 @@ TEST_F(ProjectDocumentTest, OnlyALoadedFileSetsProjectFromFile)
 
     document.Load(SavedProject(QStringLiteral("Good")));
     EXPECT_TRUE(document.ProjectFromFile());
-    document.NewProject(); // stays set for the rest of the session
-    EXPECT_TRUE(document.ProjectFromFile());
+    document.NewProject(); // a fresh project is not from a file
+    EXPECT_FALSE(document.ProjectFromFile());
 }
 
 TEST_F(ProjectDocumentTest, UndoAndRedoFollowTheChangedFlagBackToTheSavedState)
