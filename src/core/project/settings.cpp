@@ -52,6 +52,15 @@ QString ReadSetting(SettingsRoot root, const QString& keyPath, const QString& va
     return Store(root)->value(SettingsKey(keyPath, valueName)).toString();
 }
 
+bool SettingsKeyExists(SettingsRoot root, const QString& keyPath)
+{
+    auto store = Store(root);
+    QString group = SettingsKey(keyPath, QString());
+    group.chop(1); // the separator before the empty value name
+    store->beginGroup(group);
+    return !store->allKeys().isEmpty();
+}
+
 bool WriteSetting(SettingsRoot root, const QString& keyPath, const QString& valueName, const QString& value)
 {
     auto store = Store(root);

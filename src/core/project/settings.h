@@ -18,6 +18,9 @@ enum class SettingsRoot
 // The text of a value; empty when the key or the value is absent.
 QString ReadSetting(SettingsRoot root, const QString& keyPath, const QString& valueName);
 
+// True when the key holds at least one value.
+bool SettingsKeyExists(SettingsRoot root, const QString& keyPath);
+
 // Writes a value (creating the key). Returns false when the store cannot be written.
 bool WriteSetting(SettingsRoot root, const QString& keyPath, const QString& valueName, const QString& value);
 
