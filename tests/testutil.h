@@ -6,9 +6,16 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 namespace zs::test {
+
+// A test fixture that also takes one case of a table as its parameter.
+template <typename Fixture, typename Case> struct CasesOf : Fixture, ::testing::WithParamInterface<Case>
+{
+};
 
 // Names a parameterised case by the `name` field of its parameter.
 inline constexpr auto CaseName = [](const auto& info) { return std::string(info.param.name); };

@@ -112,9 +112,7 @@ QStringList ExchangeLines(const QString& record)
 // Names a parameterised case after its name field.
 using test::CaseName;
 
-template <typename Case> struct CircSilencerCases : CircSilencerTest, ::testing::WithParamInterface<Case>
-{
-};
+template <typename Case> using CircSilencerCases = test::CasesOf<CircSilencerTest, Case>;
 
 // The measured product as a rectangular-circular silencer.
 VHashProduct RectCircMeasured()
@@ -136,10 +134,7 @@ struct CircSilencerTextTest : CircSilencerTest
     void TearDown() override { LoadLanguageTexts(QString()); }
 };
 
-template <typename Case>
-struct CircSilencerTextCases : CircSilencerTextTest, ::testing::WithParamInterface<Case>
-{
-};
+template <typename Case> using CircSilencerTextCases = test::CasesOf<CircSilencerTextTest, Case>;
 
 TEST_F(CircSilencerTest, VelocitiesAndReferenceFlow)
 {

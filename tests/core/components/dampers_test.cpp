@@ -75,9 +75,7 @@ VHashProduct DamperProduct(std::vector<TCurve> curves, TSoundPointArray points =
 // Names a parameterised case after its name field.
 using test::CaseName;
 
-template <typename Case> struct DamperCases : DamperTest, ::testing::WithParamInterface<Case>
-{
-};
+template <typename Case> using DamperCases = test::CasesOf<DamperTest, Case>;
 
 struct PositionCase
 {

@@ -62,9 +62,7 @@ QStringList ChildNames(const XmlElement& element)
     return names;
 }
 
-template <typename Case> struct DuctPartCases : DuctPartTest, ::testing::WithParamInterface<Case>
-{
-};
+template <typename Case> using DuctPartCases = test::CasesOf<DuctPartTest, Case>;
 
 template <typename T> std::unique_ptr<VDuctComponent> Make()
 {

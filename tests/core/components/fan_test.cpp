@@ -50,9 +50,7 @@ XmlElement Written(VBaseComponent& component, XmlDocument& document)
     return element;
 }
 
-template <typename Case> struct FanCases : FanTest, ::testing::WithParamInterface<Case>
-{
-};
+template <typename Case> using FanCases = test::CasesOf<FanTest, Case>;
 
 struct HandOnCase
 {

@@ -5,6 +5,8 @@
 
 #include "rectfixture.h"
 
+#include "testutil.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -46,9 +48,7 @@ std::unique_ptr<VRectBendSilencer> Bend(const VHashProduct& p, int width, int l1
     return s;
 }
 
-template <typename Case> struct RectBendCases : RectBendTest, ::testing::WithParamInterface<Case>
-{
-};
+template <typename Case> using RectBendCases = test::CasesOf<RectBendTest, Case>;
 
 // Names a case after its two leg lengths.
 constexpr auto LegsName = [](const auto& info) {

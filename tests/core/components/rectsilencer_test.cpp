@@ -6,6 +6,8 @@
 
 #include "rectfixture.h"
 
+#include "testutil.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,9 +23,7 @@ namespace {
 
 using RectSilencerTest = zs::test::RectFixture;
 
-template <typename Case> struct RectSilencerCases : RectSilencerTest, ::testing::WithParamInterface<Case>
-{
-};
+template <typename Case> using RectSilencerCases = test::CasesOf<RectSilencerTest, Case>;
 
 // A system with no rows of its own.
 constexpr SystemSide OtherSystem = static_cast<SystemSide>(3);

@@ -6,6 +6,8 @@
 
 #include "rectfixture.h"
 
+#include "testutil.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,9 +21,7 @@ namespace {
 
 using SizedRectTest = zs::test::RectFixture;
 
-template <typename Case> struct SizedRectCases : SizedRectTest, ::testing::WithParamInterface<Case>
-{
-};
+template <typename Case> using SizedRectCases = test::CasesOf<SizedRectTest, Case>;
 
 // A system with no rows of its own.
 constexpr SystemSide OtherSystem = static_cast<SystemSide>(3);

@@ -65,9 +65,7 @@ QStringList KeysAfterCommonOnes(const XmlElement& element)
     return names.mid(names.indexOf(QStringLiteral("SystemTypeEx")) + 1);
 }
 
-template <typename Case> struct TeeCases : TeeTest, ::testing::WithParamInterface<Case>
-{
-};
+template <typename Case> using TeeCases = test::CasesOf<TeeTest, Case>;
 
 struct OpeningCase
 {

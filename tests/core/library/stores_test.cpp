@@ -113,9 +113,7 @@ TEST_F(StoresTest, AnExistingFanFileIsLoaded)
 }
 
 // The store fixture for a table of cases.
-template <typename Case> class StoresParamTest : public StoresTest, public ::testing::WithParamInterface<Case>
-{
-};
+template <typename Case> using StoresParamTest = test::CasesOf<StoresTest, Case>;
 
 struct PlanoraCase
 {

@@ -155,9 +155,7 @@ void WriteWithVersion(const QString& path, const QString& text, const char* vers
 }
 
 // The project file fixture for a table of cases.
-template <typename Case> struct ProjectFileCaseTest : ProjectFileTest, ::testing::WithParamInterface<Case>
-{
-};
+template <typename Case> using ProjectFileCaseTest = test::CasesOf<ProjectFileTest, Case>;
 
 // Names a parameterised case after its name field.
 using test::CaseName;

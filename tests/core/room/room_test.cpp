@@ -29,9 +29,7 @@ protected:
 };
 
 // The room fixture for a table of cases.
-template <typename Case> class RoomCaseTest : public RoomTest, public ::testing::WithParamInterface<Case>
-{
-};
+template <typename Case> using RoomCaseTest = test::CasesOf<RoomTest, Case>;
 
 // Names a parameterised case after its name field.
 using test::CaseName;

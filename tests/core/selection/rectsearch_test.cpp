@@ -68,9 +68,7 @@ struct RectSearchTest : SearchFixture
 };
 
 // The rectangular search fixture for a table of cases.
-template <typename Case> struct RectSearchCaseTest : RectSearchTest, ::testing::WithParamInterface<Case>
-{
-};
+template <typename Case> using RectSearchCaseTest = test::CasesOf<RectSearchTest, Case>;
 
 // Names a parameterised case after its name field.
 using test::CaseName;

@@ -59,9 +59,7 @@ std::set<int> AcceptedIds(const VProject& project)
 }
 
 // The search fixture for a table of cases.
-template <typename Case> struct SearchCaseTest : SearchFixture, ::testing::WithParamInterface<Case>
-{
-};
+template <typename Case> using SearchCaseTest = test::CasesOf<SearchFixture, Case>;
 
 // Names a parameterised case after its name field.
 using test::CaseName;
