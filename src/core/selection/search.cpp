@@ -32,10 +32,10 @@ constexpr int MostSizedBaffles = 10;
 
 // Length limits the search windows check, mm.
 constexpr int StraightShortest = 500;
-constexpr int StraightLongest = 3000;
+constexpr int StraightLongest = LongestRectLength;
 constexpr int BendShortest = 150;
 constexpr int RequestBendShortest = 100;
-constexpr int BendLongest = 2000;
+constexpr int BendLongest = LongestBendLeg;
 // Size limits of the attenuation and request windows, mm.
 constexpr int NarrowestAttenuationRect = 200;
 constexpr int NarrowestRequestBend = 500;

@@ -48,6 +48,11 @@ QString SilencerKindKey(SilencerKind kind);
 // sized family, product 111935).
 QStringList SilencerKindClasses(SilencerKind kind);
 
+// The longest rectangular straight silencer and bend leg a search takes, mm;
+// a window without a length searches up to them.
+inline constexpr int LongestRectLength = 3000;
+inline constexpr int LongestBendLeg = 2000;
+
 // Whose rules a search follows.
 enum class SelectionWindow
 {

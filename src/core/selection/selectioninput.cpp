@@ -10,10 +10,8 @@ namespace zs {
 
 namespace {
 
-// Lengths that set no limit, mm.
-constexpr int RectStraightLongest = 3000;
-constexpr int BendLegLongest = 2000;
-constexpr int NoNoiseLimit = 99; // dB in every band
+// The allowed flow noise when none is given: no limit, dB in every band.
+constexpr int NoNoiseLimit = 99;
 
 // The first cleaning option of the request window.
 constexpr int TextFirstCleanOption = 13130;
@@ -245,8 +243,8 @@ std::optional<InputProblem> SelectionInput::Apply(VProject& project) const
         project.Height = Height.value_or(project.RectHeight);
         project.PaFactor = PaFactor.value_or(1.0);
         project.InletCoefficient = InletCoefficient(RoundInlet);
-        project.L1 = Length.value_or(bend ? BendLegLongest : RectStraightLongest);
-        project.L2 = bend ? Length2.value_or(BendLegLongest) : 0;
+        project.L1 = Length.value_or(bend ? LongestBendLeg : LongestRectLength);
+        project.L2 = bend ? Length2.value_or(LongestBendLeg) : 0;
     } else {
         project.ConnectionDim = Diameter.value_or(0);
         project.PaFactor = 1.0;
