@@ -24,6 +24,12 @@ struct MessageDialogTest : ::testing::Test
         ASSERT_TRUE(LoadLanguageTexts(folder.path(QStringLiteral("kelvalang.txt"))));
         LoadButtonCaptions();
     }
+    // The program's own texts unless a test gives others.
+    void SetUp() override
+    {
+        ASSERT_TRUE(LoadLanguageTexts(QStringLiteral(ZS_PROGRAM_DIR "/Data/kelvalang.txt")));
+        LoadButtonCaptions();
+    }
     void TearDown() override
     {
         LoadLanguageTexts(QString());
@@ -99,9 +105,11 @@ TEST_F(MessageDialogTest, AMissingCaptionKeepsTheFirstButtonsWidth)
 
 TEST_F(MessageDialogTest, AScriptedAnswererAnswersInsteadOfTheUser)
 {
+    EXPECT_EQ(ButtonCaption(DialogResult::Cancel), QStringLiteral("Cancel"));
     std::vector<QString> seen;
     SetMessageAnswerer([&](MessageDialog& box) {
         seen.push_back(box.windowTitle() + QLatin1Char('|') + box.Text());
+        test::SaveScreenshot(box, QStringLiteral("messagedialog-%1").arg(seen.size()));
         return box.ResultOf(box.Buttons().back());
     });
     EXPECT_EQ(ShowMessageDialog(QStringLiteral("Close"), QStringLiteral("Save the project?"),
