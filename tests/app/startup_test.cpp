@@ -144,11 +144,11 @@ TEST_F(StartupData, RememberedFoldersComeFromTheMachineAndGoBackToTheUser)
 
 TEST_F(StartupData, TheProjectDataDialogFlagIsExactlyYes)
 {
-    EXPECT_FALSE(ShowSettingsOnProjectStart());
+    EXPECT_FALSE(ReadShowSettinsOnProjectStart());
     for (const auto& [value, shown] : {std::pair{"Yes", false}, std::pair{"yes", true}}) {
         WriteSetting(SettingsRoot::CurrentUser, ZentrasoundKey(), QStringLiteral("ShowSettinsOnProjectStart"),
                      QString::fromLatin1(value));
-        EXPECT_EQ(ShowSettingsOnProjectStart(), shown) << value;
+        EXPECT_EQ(ReadShowSettinsOnProjectStart(), shown) << value;
     }
 }
 

@@ -79,7 +79,7 @@ bool WriteRememberedFolders(const RememberedFolders& folders)
     return pdf && projects;
 }
 
-bool ShowSettingsOnProjectStart()
+bool ReadShowSettinsOnProjectStart()
 {
     return ReadSetting(SettingsRoot::CurrentUser, ZentrasoundKey(),
                        QStringLiteral("ShowSettinsOnProjectStart")) == QLatin1String("yes");

@@ -45,7 +45,7 @@ struct RememberedFolders
 RememberedFolders ReadRememberedFolders();
 bool WriteRememberedFolders(const RememberedFolders& folders);
 
-// The user asked for the project data dialog whenever a new working window opens.
-bool ShowSettingsOnProjectStart();
+// Reads from the settings whether the project data dialog opens with every new working window.
+bool ReadShowSettinsOnProjectStart();
 
 } // namespace zs
