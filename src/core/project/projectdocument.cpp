@@ -30,6 +30,15 @@ void ProjectDocument::Load(const QString& path)
     Replace(std::move(loaded));
 }
 
+void ProjectDocument::Recover(const QString& copyPath, const QString& originalFileName)
+{
+    std::unique_ptr<VProject> recovered = LoadProjectFile(copyPath);
+    recovered->FileName = originalFileName;
+    projectFromFile_ = true;
+    Replace(std::move(recovered));
+    SetChanged(true);
+}
+
 void ProjectDocument::Save()
 {
     SaveAs(project_->FileName);

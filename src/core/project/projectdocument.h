@@ -98,6 +98,9 @@ public:
     // converted on disk first, its original kept beside it. Throws
     // ProjectFileError and keeps the current project when the file cannot be read.
     void Load(const QString& path);
+    // Replaces the project with a recovered copy: it takes back the file name
+    // it had and counts as changed, since it was never saved there.
+    void Recover(const QString& copyPath, const QString& originalFileName);
     // Saves under the project's file name, or under `path`; the previous file
     // survives a failed save, which throws ProjectFileError and changes nothing.
     void Save();

@@ -131,6 +131,16 @@ TEST_F(ProjectDocumentTest, OnlyALoadedProjectCountsAsFromFile)
     EXPECT_FALSE(document.ProjectFromFile());
 }
 
+TEST_F(ProjectDocumentTest, ARecoveredCopyTakesBackItsFileNameAndCountsAsChanged)
+{
+    document.Recover(SavedProject(QStringLiteral("Copy")), QStringLiteral("/home/a/office.zs4"));
+    EXPECT_EQ(document.Project().ProjectName, QStringLiteral("Copy"));
+    EXPECT_EQ(document.FileName(), QStringLiteral("/home/a/office.zs4"));
+    EXPECT_TRUE(document.IsChanged());
+    EXPECT_TRUE(document.ProjectFromFile());
+    EXPECT_EQ(events.back(), QStringLiteral("changed"));
+}
+
 TEST_F(ProjectDocumentTest, UndoAndRedoFollowTheChangedFlagBackToTheSavedState)
 {
     document.Execute(std::make_unique<AddDuct>(1000));
