@@ -1,5 +1,7 @@
 #include "shell/appstate.h"
 
+#include <QFile>
+
 namespace zs {
 
 namespace {
@@ -12,6 +14,12 @@ bool showSettinsOnProjectStart = false;
 QString ApplicationTitle()
 {
     return QStringLiteral("Zentrasound");
+}
+
+QIcon ProgramIcon(const QString& name)
+{
+    const QString path = QStringLiteral(":/icons/%1.svg").arg(name);
+    return QFile::exists(path) ? QIcon(path) : QIcon();
 }
 
 bool AppReady()

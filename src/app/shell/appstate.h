@@ -4,12 +4,16 @@
 // core's stores: whether start-up has finished, and whether the project data
 // dialog opens with each new working window.
 
+#include <QIcon>
 #include <QString>
 
 namespace zs {
 
 // The program's title, in window captions and boxes.
 QString ApplicationTitle();
+
+// A picture of the program's own (":/icons/NAME.svg"); none when there is no such picture.
+QIcon ProgramIcon(const QString& name);
 
 // False until every start-up window exists; automation calls answer "notready" until then.
 bool AppReady();

@@ -59,6 +59,17 @@ std::optional<QString> LoadProgramData(const QString& dataFolder, RunMode mode)
     return std::nullopt;
 }
 
+std::optional<QString> SaveProgramData()
+{
+    try {
+        SaveAndFreeStores();
+    } catch (const LibraryError& e) {
+        FreeStores();
+        return e.text();
+    }
+    return std::nullopt;
+}
+
 RememberedFolders ReadRememberedFolders()
 {
     // What this user's sessions wrote comes first, then what the installation set.

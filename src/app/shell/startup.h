@@ -33,6 +33,9 @@ QString ProjectFileArgument(const QStringList& arguments);
 // half-built on failure: the stores are freed again and the message names the
 // file and the reason.
 std::optional<QString> LoadProgramData(const QString& dataFolder, RunMode mode);
+// At close: writes the user's own stores (fans, own devices, generic sources)
+// back to their files and frees every store. The message names what could not be written.
+std::optional<QString> SaveProgramData();
 
 // The folders the file dialogs start in: read from the machine's settings
 // (the program folder when there are none), written back to the user's, which

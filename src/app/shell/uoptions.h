@@ -1,0 +1,6 @@
+#pragma once
+#include <QDialog>
+namespace zs {
+class ProjectDocument;
+class TuOptions : public QDialog { public: explicit TuOptions(ProjectDocument&, QWidget* parent = nullptr) : QDialog(parent) {} };
+}
