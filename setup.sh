@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Zentrasound: set up, build, test and run on Debian 12.
 #   ./setup.sh test       install what is missing, build, fuzz briefly, run every test
-#   ./setup.sh run [ARGS] build and start the program
+#   ./setup.sh run [ARGS] build and start the program (ARGS: a project file)
 #   ./setup.sh build      install what is missing and build
 #   ./setup.sh bench      build and run the benchmarks
 #   ./setup.sh sanitize   build and test with the address and undefined-behaviour sanitizers
@@ -78,14 +78,17 @@ case "${1:-}" in
     shift
     install_missing
     build
-    # Until the window program exists: compute the catalogue the program ships
-    # and show its table of values per product family.
-    exec "$BUILD"/bin/zentrasound-cli library check --data "$BUILD"/bin/Data "$@"
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+      echo "No display to show Zentrasound on; start it under Xvfb instead: xvfb-run -a ./setup.sh run" >&2
+      exit 1
+    fi
+    exec "$BUILD"/bin/zentrasound "$@"
     ;;
   bench)
     install_missing
     build
     "$BUILD"/bench/zs_benchmarks --benchmark_min_time=0.2
+    "$BUILD"/bench/zs_app_benchmarks --benchmark_min_time=0.2
     ;;
   sanitize)
     install_missing

@@ -5,9 +5,13 @@
 #include "library/stores.h"
 #include "project/settings.h"
 #include "shell/messagedialog.h"
+#include "shell/program.h"
+
+#include "apptest.h"
 
 #include "testutil.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 
@@ -150,6 +154,58 @@ TEST_F(StartupData, TheProjectDataDialogFlagIsExactlyYes)
                      QString::fromLatin1(value));
         EXPECT_EQ(ReadShowSettinsOnProjectStart(), shown) << value;
     }
+}
+
+// The whole program, from its arguments to its exit code, on the test's data folder.
+struct ProgramRun : StartupData
+{
+    void SetUp() override
+    {
+        StartupData::SetUp();
+        SetProgramFolder(folder.root());
+    }
+    void TearDown() override
+    {
+        SetProgramFolder(QString());
+        StartupData::TearDown();
+    }
+};
+
+TEST_F(ProgramRun, ABadCatalogueStopsBeforeAnyWindowWithItsName)
+{
+    QFile::remove(QDir(data).filePath(QStringLiteral("Silencer.dlb")));
+    test::ScriptedMessages boxes({DialogResult::OK});
+    EXPECT_EQ(RunProgram({}), 1);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_TRUE(boxes.texts[0].startsWith(QStringLiteral("Zentrasound cannot start: ")))
+        << boxes.texts[0].toStdString();
+    EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("Silencer.dlb")));
+    EXPECT_EQ(SilencerStore(), nullptr);
+}
+
+TEST_F(ProgramRun, StartsShowsItsWindowAndWritesAnEmptyFanLibrary)
+{
+    QFile::remove(QDir(data).filePath(QStringLiteral("fan.dlb")));
+    test::ScriptedMessages boxes;
+    EXPECT_EQ(RunProgram({QString::fromLatin1(QuitAfterStartOption)}), 0);
+    EXPECT_TRUE(QFile::exists(QDir(data).filePath(QStringLiteral("fan.dlb"))));
+    EXPECT_EQ(SilencerStore(), nullptr); // everything is freed again
+}
+
+TEST_F(ProgramRun, TheDrawingProgramModesShowNoWindowAndEnd)
+{
+    {
+        test::ScriptedMessages boxes({DialogResult::OK});
+        EXPECT_EQ(RunProgram({QStringLiteral("-planora"), folder.path(QStringLiteral("request"))}), 1);
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("Planora")));
+    }
+    {
+        test::ScriptedMessages boxes;
+        EXPECT_EQ(RunProgram({QStringLiteral("-Embedding")}), 1);
+    }
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
 }
 
 } // namespace
