@@ -5,15 +5,14 @@
 #include "library/productnumbers.h"
 #include "library/productqueries.h"
 #include "library/stores.h"
+#include "project/projectdata.h"
 #include "project/settings.h"
 
 #include <QDate>
-#include <QLocale>
 
 namespace zs {
 
 namespace {
-
 
 QString UserValue(const QString& name)
 {
@@ -45,7 +44,7 @@ VProject::VProject()
     SilencerKind = QStringLiteral("Circ");
     ProgramVersion = FileVersionText();
     Changed = false;
-    ProjectDate = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+    ProjectDate = ProjectDateText(QDate::currentDate());
     System = SystemSide::Supply;
     SystemTypeEx = CodeNumber(PlacementNumber::Supply);
     PositionIndex = -1;
