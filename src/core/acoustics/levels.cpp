@@ -145,6 +145,19 @@ double WeightedTotalReal(const RealSpectrum& levels, LevelUnit unit)
     return 0;
 }
 
+RealSpectrum WeightedBands(const RealSpectrum& levels, LevelUnit unit)
+{
+    if (!IsWeightedSum(unit)) {
+        return levels;
+    }
+    const RealSpectrum& weighting = WeightingOf(unit);
+    RealSpectrum weighted{};
+    for (int k = 0; k < BandCount; ++k) {
+        weighted[k] = levels[k] + weighting[k];
+    }
+    return weighted;
+}
+
 double CurveLevel(int band, int rating, LevelUnit unit)
 {
     if (band < 0 || band >= BandCount) {

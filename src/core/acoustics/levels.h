@@ -60,6 +60,9 @@ std::int32_t WeightedTotalWhole(const WholeSpectrum& levels, LevelUnit unit);
 // whose weighted level is 0 or less, is left out; an empty sum gives 0.
 double WeightedTotalReal(const RealSpectrum& levels, LevelUnit unit);
 
+// Band levels with the A or C correction added (dB(A), dB(C)); NR and NC leave them as they are.
+RealSpectrum WeightedBands(const RealSpectrum& levels, LevelUnit unit);
+
 // Level of band 0..7 on the rating curve `rating`: the NR curve for NR, the NC curve for
 // every other unit. 0 for a band outside 0..7.
 double CurveLevel(int band, int rating, LevelUnit unit);

@@ -102,6 +102,24 @@ TEST(LevelsWeightedTotal, WeightedSums)
     EXPECT_EQ(WeightedTotalWhole(WholeSpectrum{20, 0, 0, 0, 30, 0, 0, 0}, LevelUnit::dBA), 30);
 }
 
+TEST(LevelsWeightedTotal, WeightedBandsAddTheCorrectionOfTheUnit)
+{
+    const RealSpectrum levels{75, 72, 70, 68, 66, 63, 60, 55};
+    const RealSpectrum a = WeightedBands(levels, LevelUnit::dBA);
+    const RealSpectrum c = WeightedBands(levels, LevelUnit::dBC);
+    for (int k = 0; k < BandCount; ++k) {
+        EXPECT_DOUBLE_EQ(a[k], levels[k] + AWeighting[k]) << k;
+        EXPECT_DOUBLE_EQ(c[k], levels[k] + CWeighting[k]) << k;
+    }
+    EXPECT_DOUBLE_EQ(a[0], 48.8);
+    EXPECT_DOUBLE_EQ(c[7], 52);
+    // The weighted total is the energy sum of the weighted bands.
+    EXPECT_NEAR(EnergySum(a), WeightedTotalReal(levels, LevelUnit::dBA), 1e-9);
+    // Ratings weight nothing.
+    EXPECT_EQ(WeightedBands(levels, LevelUnit::NR), levels);
+    EXPECT_EQ(WeightedBands(levels, LevelUnit::NC), levels);
+}
+
 TEST(LevelsWeightedTotal, RatingIsTheHighestBandAndNeverNegative)
 {
     const WholeSpectrum quiet{-20, -20, -20, -20, -20, -20, -20, -20};
