@@ -61,10 +61,10 @@ std::vector<IniSection> ReadIniFile(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw IniError(QStringLiteral("Cannot open the file \"%1\": %2").arg(fileName, file.errorString()));
+        throw IniError(QStringLiteral("%1: cannot open: %2").arg(fileName, file.errorString()));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw IniError(QStringLiteral("Cannot read the file \"%1\": %2").arg(fileName, file.errorString()));
+        throw IniError(QStringLiteral("%1: cannot read: %2").arg(fileName, file.errorString()));
     return ParseIni(bytes);
 }
 
