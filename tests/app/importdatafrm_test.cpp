@@ -1,6 +1,5 @@
 #include "shell/importdatafrm.h"
 
-#include "library/libraryfile.h"
 #include "library/stores.h"
 
 #include "apptest.h"
@@ -19,25 +18,15 @@ using namespace zs;
 
 namespace {
 
-// The dialog over a data folder of the test's own with empty libraries.
+// The dialog over empty stores in a data folder of the test's own.
 struct ImportDataFrmTest : ::testing::Test
 {
-    ScopedStores stores;
-    test::TempFolder folder;
+    test::EmptyStartupStores data;
+    const test::TempFolder& folder = data.folder;
     TImportDataFrm dialog;
     QLineEdit* fileName = test::Find<QLineEdit>(dialog, "EditFileName");
     QPushButton* import = test::Find<QPushButton>(dialog, "BtnImport");
     QLabel* status = test::Find<QLabel>(dialog, "StatusPanel");
-
-    void SetUp() override
-    {
-        tStringHash empty;
-        for (const char* name : {SilencerFileName, TerminalFileName, DamperFileName, HoodFileName})
-            WriteLibrary(empty, folder.path(QLatin1String(name)));
-        SetUserDataFolder(folder.path(QStringLiteral("user")));
-        CreateStartupStores(false, folder.root() + u'/');
-    }
-    void TearDown() override { SetUserDataFolder(QString()); }
 
     QString Ini(const QString& name, const QByteArray& text) const
     {

@@ -16,26 +16,16 @@ namespace {
 
 using test::CaseName;
 
-// A data folder of the test's own with empty start-up libraries, loaded, and
-// language texts of the test's own.
+// Empty stores in a data folder of the test's own, and language texts of the test's own.
 class DataImportTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        tStringHash empty;
-        for (const char* name : {SilencerFileName, TerminalFileName, DamperFileName, HoodFileName})
-            WriteLibrary(empty, folder.path(QLatin1String(name)));
-        SetUserDataFolder(folder.path(QStringLiteral("user")));
-        CreateStartupStores(false, folder.root() + u'/');
         folder.write(QStringLiteral("kelvalang.txt"), "1780\tOther noise\n1790\tOwn sound sources\n");
         ASSERT_TRUE(LoadLanguageTexts(folder.path(QStringLiteral("kelvalang.txt"))));
     }
-    void TearDown() override
-    {
-        SetUserDataFolder(QString());
-        LoadLanguageTexts(QString());
-    }
+    void TearDown() override { LoadLanguageTexts(QString()); }
 
     // Writes an INI file with CRLF line ends and gives its path.
     QString Ini(const QString& name, const QByteArray& text) const
@@ -61,8 +51,8 @@ protected:
         return found;
     }
 
-    ScopedStores stores;
-    test::TempFolder folder;
+    test::EmptyStartupStores data;
+    const test::TempFolder& folder = data.folder;
 };
 
 const QByteArray ThreeFans = "[Header]\n"
