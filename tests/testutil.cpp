@@ -1,5 +1,6 @@
 #include "testutil.h"
 
+#include "library/hashtable.h"
 #include "library/libraryfile.h"
 
 #include <QFile>
@@ -18,6 +19,20 @@ QByteArray TempFolder::read(const QString& name) const
 {
     QFile file(path(name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+EmptyStartupStores::EmptyStartupStores()
+{
+    const tStringHash empty;
+    for (const char* name : {SilencerFileName, TerminalFileName, DamperFileName, HoodFileName})
+        WriteLibrary(empty, folder.path(QLatin1String(name)));
+    SetUserDataFolder(folder.root());
+    CreateStartupStores(false, folder.root() + u'/');
+}
+
+EmptyStartupStores::~EmptyStartupStores()
+{
+    SetUserDataFolder(QString());
 }
 
 TCurve SquareLawCurve(int id, double k, double q1, double q2)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/product.h"
+#include "library/stores.h"
 
 #include <QByteArray>
 #include <QString>
@@ -31,6 +32,20 @@ public:
 
 private:
     QTemporaryDir dir_;
+};
+
+// The process-wide stores loaded from empty start-up libraries in a folder of
+// the test's own, which is also the user's data folder. Everything is freed
+// and reset when it goes.
+struct EmptyStartupStores
+{
+    EmptyStartupStores();
+    ~EmptyStartupStores();
+    EmptyStartupStores(const EmptyStartupStores&) = delete;
+    EmptyStartupStores& operator=(const EmptyStartupStores&) = delete;
+
+    ScopedStores stores;
+    TempFolder folder;
 };
 
 // A damper curve with dp = k q^2, given by its two measured points at q1 and q2.

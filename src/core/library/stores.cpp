@@ -56,19 +56,6 @@ std::unique_ptr<tStringHash> LoadStore(int capacity, const QString& fileName)
     return ReadLibraryStore(fileName, capacity);
 }
 
-// A user store lives in the data folder when the program may write there;
-// an installed program's data folder is read-only, and then it lives in the
-// user's own data folder.
-QString UserStoreFile(const char* name)
-{
-    const QFileInfo data(StoresDataFolder());
-    if (!data.isDir() || data.isWritable())
-        return DataFile(name);
-    const QString folder = UserDataFolder();
-    QDir().mkpath(folder);
-    return QDir(folder).filePath(QLatin1String(name));
-}
-
 // Loads the user's file when it exists, else the one the data folder holds;
 // with neither, writes the empty store to the user's file.
 std::unique_ptr<tStringHash> LoadOrCreateUserStore(int capacity, const char* name)
@@ -174,6 +161,19 @@ QString UserDataFolder()
 void SetUserDataFolder(const QString& folder)
 {
     UserDataFolderOverride() = folder;
+}
+
+// A user store lives in the data folder when the program may write there;
+// an installed program's data folder is read-only, and then it lives in the
+// user's own data folder.
+QString UserStoreFile(const char* name)
+{
+    const QFileInfo data(StoresDataFolder());
+    if (!data.isDir() || data.isWritable())
+        return DataFile(name);
+    const QString folder = UserDataFolder();
+    QDir().mkpath(folder);
+    return QDir(folder).filePath(QLatin1String(name));
 }
 
 QString StoresDataFolder()

@@ -92,6 +92,10 @@ QString StoresDataFolder();
 // (tests); an empty text restores the default.
 QString UserDataFolder();
 void SetUserDataFolder(const QString& folder);
+// The file a user store ("fan.dlb", "own.dlb", "generic.dlb") is read from and
+// written to: in the data folder when the program may write there, otherwise in
+// UserDataFolder().
+QString UserStoreFile(const char* name);
 
 // CircSilencerLengths seeded with 300 ... 1500, the four other lists empty.
 void CreateTextLists();
