@@ -7,7 +7,6 @@
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
-#include <QFontDatabase>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
@@ -20,6 +19,7 @@
 #include <QTextTable>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace zs::assetgen {
@@ -102,7 +102,7 @@ struct Series
 QImage Chart(const std::vector<Series>& series, double low, double high, double step, const QString& axis)
 {
     constexpr double scale = 3;
-    const QSizeF size(560, 300);
+    const QSizeF size(440, 240);
     QImage image((size * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter p(&image);
@@ -112,7 +112,7 @@ QImage Chart(const std::vector<Series>& series, double low, double high, double 
     font.setPixelSize(10);
     p.setFont(font);
 
-    const QRectF plot(52, 14, size.width() - 52 - 64, size.height() - 14 - 42);
+    const QRectF plot(48, 12, size.width() - 48 - 56, size.height() - 12 - 40);
     const auto x = [&](int band) { return plot.left() + (band + 0.5) * plot.width() / BandCount; };
     const auto y = [&](double level) { return plot.bottom() - (level - low) / (high - low) * plot.height(); };
 
@@ -212,64 +212,107 @@ QString Expand(QString text, const QHash<QString, QString>& values)
     return result + text.mid(last);
 }
 
+// Images are written "![](kind:name)"; the Markdown reader drops images in
+// table cells, so they travel as tokens and are put in after reading.
+const QRegularExpression ImageReference(QStringLiteral("!\\[[^\\]]*\\]\\(([a-z]+:[^)]+)\\)"));
+const QRegularExpression ImageToken(QStringLiteral("@@image\\[([^\\]]+)\\]@@"));
+
+QString ImagesAsTokens(QString markdown)
+{
+    return markdown.replace(ImageReference, QStringLiteral("@@image[\\1]@@"));
+}
+
 // The image a reference such as "chart:nr", "icon:ActFileOpen" or
-// "picture:mMFE.bmp" stands for, and the width (in points) it takes on the page.
+// "drawing:circ-straight-sketch" stands for, and its width on the page (in
+// 1/96 inch).
 std::pair<QImage, double> Resource(const QString& name, const QHash<QString, QString>& values)
 {
     const QString kind = name.section(QLatin1Char(':'), 0, 0);
     const QString what = name.section(QLatin1Char(':'), 1);
     if (kind == QLatin1String("chart")) {
         if (what == QLatin1String("weighting"))
-            return {WeightingChart(), 380};
+            return {WeightingChart(), 440};
         if (what == QLatin1String("nr"))
-            return {RatingChart(LevelUnit::NR, 10, 80, 10), 380};
+            return {RatingChart(LevelUnit::NR, 10, 80, 10), 440};
         if (what == QLatin1String("nc"))
-            return {RatingChart(LevelUnit::NC, 15, 65, 10), 380};
+            return {RatingChart(LevelUnit::NC, 15, 65, 10), 440};
     } else if (kind == QLatin1String("icon")) {
         const QString file =
             QDir(values.value(QStringLiteral("icons"))).filePath(what + QStringLiteral(".svg"));
-        return {RenderSvg(file, {96, 96}, Qt::transparent), 16};
-    } else if (kind == QLatin1String("logo")) {
+        return {RenderSvg(file, {96, 96}, Qt::transparent), 18};
+    } else if (kind == QLatin1String("drawing")) {
         const QString file =
-            QDir(values.value(QStringLiteral("icons"))).filePath(what + QStringLiteral(".svg"));
-        return {RenderSvg(file, {512, 512}, Qt::transparent), 96};
-    } else if (kind == QLatin1String("picture")) {
-        QImage image(QDir(values.value(QStringLiteral("images"))).filePath(what));
-        if (image.isNull())
-            throw AssetError(
-                QStringLiteral("the manual shows %1, which is not among the pictures").arg(what));
-        return {image, image.width() * 0.6};
+            QDir(values.value(QStringLiteral("drawings"))).filePath(what + QStringLiteral(".svg"));
+        return {RenderSvg(file, {900, 600}), 270};
     }
     throw AssetError(QStringLiteral("the manual shows an unknown image \"%1\"").arg(name));
 }
 
 // --- Look of the laid-out text ---
 
+// Sets the format of every fragment of the block; the importer's size
+// adjustment would win over a point size, so it goes.
+void SetBlockText(const QTextBlock& block, const std::function<void(QTextCharFormat&)>& change)
+{
+    std::vector<QTextFragment> fragments;
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+        fragments.push_back(it.fragment());
+    QTextCursor cursor(block);
+    for (const QTextFragment& fragment : fragments) {
+        cursor.setPosition(fragment.position());
+        cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+        QTextCharFormat format = fragment.charFormat();
+        format.clearProperty(QTextFormat::FontSizeAdjustment);
+        change(format);
+        cursor.setCharFormat(format);
+    }
+}
+
 void StyleHeadings(QTextDocument& doc)
 {
-    bool first = true;
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         const int level = block.blockFormat().headingLevel();
         if (level == 0)
             continue;
-        QTextCursor cursor(block);
         QTextBlockFormat format = block.blockFormat();
-        QTextCharFormat text;
-        text.setForeground(level == 1 ? Accent : Ink);
-        text.setFontWeight(QFont::Bold);
-        text.setProperty(QTextFormat::FontSizeAdjustment, 0);
-        text.setFontPointSize(level == 1 ? 18 : level == 2 ? 13 : 11);
-        format.setTopMargin(level == 1 ? 0 : level == 2 ? 14 : 10);
-        format.setBottomMargin(level == 1 ? 12 : 5);
-        if (level == 1 && !first)
-            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-        if (level == 1)
-            first = false;
-        cursor.setBlockFormat(format);
-        cursor.select(QTextCursor::BlockUnderCursor);
-        cursor.movePosition(QTextCursor::StartOfBlock);
-        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-        cursor.mergeCharFormat(text);
+        format.setTopMargin(level == 1 ? 16 : level == 2 ? 12 : 8);
+        format.setBottomMargin(level == 1 ? 8 : 4);
+        QTextCursor(block).setBlockFormat(format);
+        SetBlockText(block, [level](QTextCharFormat& text) {
+            text.setForeground(level == 1 ? Accent : Ink);
+            text.setFontWeight(QFont::Bold);
+            text.setFontPointSize(level == 1 ? 17 : level == 2 ? 12.5 : 10.5);
+        });
+    }
+}
+
+// A heading never ends a page: when the text after it starts on the next
+// page, the heading moves there too.
+void KeepHeadingsWithText(QTextDocument& doc, double pageHeight)
+{
+    QAbstractTextDocumentLayout& layout = *doc.documentLayout();
+    const auto pageOf = [&](double y) { return int(y / pageHeight); };
+    for (bool moved = true; moved;) {
+        // A changed block format leaves the tables where they were: lay out
+        // everything again.
+        doc.markContentsDirty(0, doc.characterCount());
+        doc.pageCount();
+        moved = false;
+        for (QTextBlock block = doc.begin(); block.isValid() && !moved; block = block.next()) {
+            const QTextBlock next = block.next();
+            if (block.blockFormat().headingLevel() == 0 || !next.isValid())
+                continue;
+            const QRectF heading = layout.blockBoundingRect(block);
+            const QRectF following = layout.blockBoundingRect(next);
+            const double firstLine = next.layout()->lineCount() > 0 ? next.layout()->lineAt(0).height() : 0;
+            if (pageOf(heading.top()) != pageOf(following.top() + firstLine - 0.01) &&
+                block.blockFormat().pageBreakPolicy() != QTextFormat::PageBreak_AlwaysBefore) {
+                QTextBlockFormat format = block.blockFormat();
+                format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+                QTextCursor(block).setBlockFormat(format);
+                moved = true;
+            }
+        }
     }
 }
 
@@ -285,9 +328,16 @@ void StyleTable(QTextTable& table)
     format.setTopMargin(4);
     format.setBottomMargin(8);
     format.setHeaderRowCount(1);
+    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
     table.setFormat(format);
     for (int column = 0; column < table.columns(); ++column) {
         QTextTableCell cell = table.cellAt(0, column);
+        // The header follows its column's alignment.
+        if (table.rows() > 1) {
+            QTextBlockFormat align = cell.firstCursorPosition().blockFormat();
+            align.setAlignment(table.cellAt(1, column).firstCursorPosition().blockFormat().alignment());
+            cell.firstCursorPosition().setBlockFormat(align);
+        }
         QTextCharFormat header = cell.format();
         header.setBackground(Shade);
         cell.setFormat(header);
@@ -308,50 +358,44 @@ void StyleFrames(QTextFrame& frame)
     }
 }
 
-void StyleBlocks(QTextDocument& doc, const QHash<QString, QString>& values)
+void InsertImages(QTextDocument& doc, const QHash<QString, QString>& values)
 {
-    const QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    for (QTextCursor found = doc.find(ImageToken); !found.isNull(); found = doc.find(ImageToken, found)) {
+        const QString name = ImageToken.match(found.selectedText()).captured(1);
+        const auto [picture, width] = Resource(name, values);
+        doc.addResource(QTextDocument::ImageResource, QUrl(name), picture);
+        QTextImageFormat image;
+        image.setName(name);
+        image.setWidth(width);
+        image.setHeight(width * picture.height() / picture.width());
+        image.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+        found.removeSelectedText();
+        found.insertImage(image);
+    }
+}
+
+void StyleBlocks(QTextDocument& doc)
+{
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-        QTextCursor cursor(block);
         QTextBlockFormat format = block.blockFormat();
         if (format.hasProperty(QTextFormat::BlockCodeFence) || format.nonBreakableLines()) {
             format.setBackground(QColor(0xf3, 0xf5, 0xf7));
             format.setLeftMargin(6);
             format.setTopMargin(0);
             format.setBottomMargin(0);
-            cursor.setBlockFormat(format);
-            QTextCharFormat code;
-            code.setFontFamilies({QStringLiteral("DejaVu Sans Mono"), mono.family()});
-            code.setFontPointSize(7.6);
-            cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-            cursor.mergeCharFormat(code);
+            QTextCursor(block).setBlockFormat(format);
+            SetBlockText(block, [](QTextCharFormat& code) {
+                code.setFontFamilies({QStringLiteral("DejaVu Sans Mono")});
+                code.setFontPointSize(7.6);
+            });
             continue;
         }
-        // Images: their resource and their size on the page; a paragraph
-        // holding nothing but an image is centred.
-        bool onlyImage = true;
-        bool anyImage = false;
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (!fragment.charFormat().isImageFormat()) {
-                onlyImage = onlyImage && fragment.text().trimmed().isEmpty();
-                continue;
-            }
-            anyImage = true;
-            QTextImageFormat image = fragment.charFormat().toImageFormat();
-            const auto [picture, width] = Resource(image.name(), values);
-            doc.addResource(QTextDocument::ImageResource, QUrl(image.name()), picture);
-            image.setWidth(width);
-            image.setHeight(width * picture.height() / picture.width());
-            image.setVerticalAlignment(QTextCharFormat::AlignMiddle);
-            QTextCursor at(&doc);
-            at.setPosition(fragment.position());
-            at.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
-            at.setCharFormat(image);
-        }
-        if (anyImage && onlyImage) {
+        // A paragraph holding nothing but images is centred.
+        const QString text = block.text().remove(QChar::ObjectReplacementCharacter).trimmed();
+        if (text.isEmpty() && block.text().contains(QChar::ObjectReplacementCharacter) && !block.textList() &&
+            !QTextCursor(block).currentTable()) {
             format.setAlignment(Qt::AlignHCenter);
-            cursor.setBlockFormat(format);
+            QTextCursor(block).setBlockFormat(format);
         }
     }
 }
@@ -403,39 +447,35 @@ void DrawHeader(QPainter& p, const QRectF& page, double mm, const QString& text)
 void DrawTitlePage(QPainter& p, const QRectF& page, double mm, const QHash<QString, QString>& values)
 {
     p.save();
-    p.fillRect(QRectF(0, 0, p.device()->width(), 62 * mm), Accent);
+    const auto text = [&](double size, bool bold, const QColor& colour, const QRectF& where,
+                          const QString& what) {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPointSizeF(size);
+        font.setBold(bold);
+        p.setFont(font);
+        p.setPen(colour);
+        p.drawText(where, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, what);
+    };
+    // A band across the top with the program's icon and name.
+    p.fillRect(QRectF(0, 0, p.device()->width(), 105 * mm), Accent);
     const QImage logo =
         RenderSvg(QDir(values.value(QStringLiteral("icons"))).filePath(QStringLiteral("zentrasound.svg")),
                   {600, 600}, Qt::transparent);
-    p.drawImage(QRectF(page.left(), 80 * mm, 36 * mm, 36 * mm), logo);
+    p.drawImage(QRectF(page.left(), 45 * mm, 40 * mm, 40 * mm), logo);
+    const double x = page.left() + 48 * mm;
+    text(34, true, Qt::white, QRectF(x, 48 * mm, page.right() - x, 18 * mm), QStringLiteral("Zentrasound"));
+    text(16, false, QColor(0xcf, 0xe0, 0xf2), QRectF(x, 66 * mm, page.right() - x, 12 * mm),
+         QStringLiteral("User manual"));
 
-    QFont title(QStringLiteral("DejaVu Sans"));
-    title.setPointSizeF(34);
-    title.setBold(true);
-    p.setFont(title);
-    p.setPen(Ink);
-    p.drawText(QRectF(page.left(), 125 * mm, page.width(), 20 * mm), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Zentrasound"));
-    QFont subtitle(QStringLiteral("DejaVu Sans"));
-    subtitle.setPointSizeF(16);
-    p.setFont(subtitle);
-    p.setPen(Accent);
-    p.drawText(QRectF(page.left(), 145 * mm, page.width(), 10 * mm), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("User manual"));
-    QFont body(QStringLiteral("DejaVu Sans"));
-    body.setPointSizeF(10.5);
-    p.setFont(body);
-    p.setPen(Muted);
-    p.drawText(QRectF(page.left(), 160 * mm, page.width(), 30 * mm),
-               Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-               QStringLiteral("Duct silencer selection and room sound levels for HVAC design engineers.\n"
-                              "Version %1")
-                   .arg(values.value(QStringLiteral("version"))));
+    text(11, false, Ink, QRectF(page.left(), 120 * mm, page.width(), 8 * mm),
+         QStringLiteral("Duct silencer selection and room sound levels for HVAC design engineers"));
+    text(11, false, Muted, QRectF(page.left(), 129 * mm, page.width(), 8 * mm),
+         QStringLiteral("Version %1").arg(values.value(QStringLiteral("version"))));
+
     p.setPen(QPen(Rule, 0.4 * mm));
     p.drawLine(QPointF(page.left(), page.bottom() - 8 * mm), QPointF(page.right(), page.bottom() - 8 * mm));
-    p.setPen(Muted);
-    p.drawText(QRectF(page.left(), page.bottom() - 6 * mm, page.width(), 6 * mm),
-               Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Vornal"));
+    text(8.5, false, Muted, QRectF(page.left(), page.bottom() - 6 * mm, page.width(), 6 * mm),
+         QStringLiteral("Vornal"));
     p.restore();
 }
 
@@ -476,27 +516,33 @@ int MakeManual(const ManualJob& job)
     QTextDocument doc;
     doc.documentLayout()->setPaintDevice(&writer);
     doc.setDefaultFont(font);
-    doc.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
+    doc.setMarkdown(ImagesAsTokens(markdown), QTextDocument::MarkdownDialectGitHub);
     doc.setDocumentMargin(0);
     StyleHeadings(doc);
     StyleFrames(*doc.rootFrame());
-    StyleBlocks(doc, job.values);
+    StyleBlocks(doc);
+    InsertImages(doc, job.values);
     doc.setPageSize(body.size());
+    KeepHeadingsWithText(doc, body.height());
 
     const int bodyPages = doc.pageCount();
     std::vector<Heading> headings;
-    std::vector<QString> chapterOfPage(bodyPages);
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         const int level = block.blockFormat().headingLevel();
         if (level == 0 || level > 2)
             continue;
         const QRectF rect = doc.documentLayout()->blockBoundingRect(block);
-        const int page = std::clamp(int(rect.top() / body.height()), 0, bodyPages - 1);
-        headings.push_back({level, block.text(), page});
-        if (level == 1)
-            for (int i = page; i < bodyPages; ++i)
-                chapterOfPage[i] = block.text();
+        headings.push_back(
+            {level, block.text(), std::clamp(int(rect.top() / body.height()), 0, bodyPages - 1)});
     }
+    // The running header names the first chapter that starts on the page, or
+    // the one still running.
+    std::vector<QString> chapterOfPage(bodyPages);
+    for (auto h = headings.rbegin(); h != headings.rend(); ++h)
+        if (h->level == 1)
+            for (int page = h->page; page < bodyPages && (page == h->page || chapterOfPage[page].isEmpty());
+                 ++page)
+                chapterOfPage[page] = h->text;
 
     QTextDocument contents;
     contents.documentLayout()->setPaintDevice(&writer);

@@ -12,8 +12,8 @@ struct ManualJob
 {
     QString source; // the Markdown source
     QString output; // the PDF to write
-    // Values the source refers to: "version", and the folders "images" (the
-    // rendered pictures), "icons" (the toolbar drawings) and "cli" (the
+    // Values the source refers to: "version", the folders "drawings" (the
+    // pictures' drawings) and "icons" (the toolbar icons), and "cli" (the
     // command-line tool, whose help text the manual quotes).
     QHash<QString, QString> values;
 };
