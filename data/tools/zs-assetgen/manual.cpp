@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace zs::assetgen {
@@ -287,31 +288,57 @@ void StyleHeadings(QTextDocument& doc)
 }
 
 // A heading never ends a page: when the text after it starts on the next
-// page, the heading moves there too.
-void KeepHeadingsWithText(QTextDocument& doc, double pageHeight)
+// page, the heading moves there too. A table shorter than most of a page is
+// never split either.
+void KeepTogether(QTextDocument& doc, double pageHeight)
 {
     QAbstractTextDocumentLayout& layout = *doc.documentLayout();
     const auto pageOf = [&](double y) { return int(y / pageHeight); };
-    for (bool moved = true; moved;) {
-        // A changed block format leaves the tables where they were: lay out
+    const auto splitTable = [&]() -> QTextTable* {
+        for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
+            auto* table = qobject_cast<QTextTable*>(frame);
+            const QRectF rect = layout.frameBoundingRect(frame);
+            if (table && rect.height() < pageHeight * 0.7 &&
+                pageOf(rect.top()) != pageOf(rect.bottom() - 0.01) &&
+                table->format().pageBreakPolicy() != QTextFormat::PageBreak_AlwaysBefore)
+                return table;
+        }
+        return nullptr;
+    };
+    const auto lonelyHeading = [&]() -> std::optional<QTextBlock> {
+        for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+            const QTextBlock next = block.next();
+            if (block.blockFormat().headingLevel() == 0 || !next.isValid() ||
+                block.blockFormat().pageBreakPolicy() == QTextFormat::PageBreak_AlwaysBefore)
+                continue;
+            const double firstLine = next.layout()->lineCount() > 0 ? next.layout()->lineAt(0).height() : 0;
+            if (pageOf(layout.blockBoundingRect(block).top()) !=
+                pageOf(layout.blockBoundingRect(next).top() + firstLine - 0.01))
+                return block;
+        }
+        return std::nullopt;
+    };
+    for (;;) {
+        // A changed format leaves the tables where they were: lay out
         // everything again.
         doc.markContentsDirty(0, doc.characterCount());
         doc.pageCount();
-        moved = false;
-        for (QTextBlock block = doc.begin(); block.isValid() && !moved; block = block.next()) {
-            const QTextBlock next = block.next();
-            if (block.blockFormat().headingLevel() == 0 || !next.isValid())
-                continue;
-            const QRectF heading = layout.blockBoundingRect(block);
-            const QRectF following = layout.blockBoundingRect(next);
-            const double firstLine = next.layout()->lineCount() > 0 ? next.layout()->lineAt(0).height() : 0;
-            if (pageOf(heading.top()) != pageOf(following.top() + firstLine - 0.01) &&
-                block.blockFormat().pageBreakPolicy() != QTextFormat::PageBreak_AlwaysBefore) {
-                QTextBlockFormat format = block.blockFormat();
-                format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-                QTextCursor(block).setBlockFormat(format);
-                moved = true;
+        if (QTextTable* table = splitTable()) {
+            QTextTableFormat format = table->format();
+            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            table->setFormat(format);
+        } else if (const std::optional<QTextBlock> heading = lonelyHeading()) {
+            QTextBlockFormat format = heading->blockFormat();
+            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            QTextCursor(*heading).setBlockFormat(format);
+            // A table moved to the next page now follows its heading there.
+            if (QTextTable* table = QTextCursor(heading->next()).currentTable()) {
+                QTextTableFormat tableFormat = table->format();
+                tableFormat.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+                table->setFormat(tableFormat);
             }
+        } else {
+            return;
         }
     }
 }
@@ -523,7 +550,7 @@ int MakeManual(const ManualJob& job)
     StyleBlocks(doc);
     InsertImages(doc, job.values);
     doc.setPageSize(body.size());
-    KeepHeadingsWithText(doc, body.height());
+    KeepTogether(doc, body.height());
 
     const int bodyPages = doc.pageCount();
     std::vector<Heading> headings;
