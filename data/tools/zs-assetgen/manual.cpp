@@ -18,7 +18,7 @@
 #include <QTextFrame>
 #include <QTextTable>
 
-#include <cmath>
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -429,11 +429,6 @@ void StyleBlocks(QTextDocument& doc)
 
 // --- Pages ---
 
-struct Page
-{
-    QString chapter; // the chapter running on the page, for its header
-};
-
 struct Heading
 {
     int level;
@@ -547,8 +542,8 @@ int MakeManual(const ManualJob& job)
     doc.setDocumentMargin(0);
     StyleHeadings(doc);
     StyleFrames(*doc.rootFrame());
-    StyleBlocks(doc);
     InsertImages(doc, job.values);
+    StyleBlocks(doc);
     doc.setPageSize(body.size());
     KeepTogether(doc, body.height());
 
