@@ -2,6 +2,13 @@
 
 #include <QFile>
 
+// The program's pictures live in a static library's resources, which must be
+// registered before first use.
+static void RegisterProgramIcons()
+{
+    Q_INIT_RESOURCE(icons);
+}
+
 namespace zs {
 
 namespace {
@@ -18,6 +25,8 @@ QString ApplicationTitle()
 
 QIcon ProgramIcon(const QString& name)
 {
+    static const bool registered = (RegisterProgramIcons(), true);
+    Q_UNUSED(registered);
     const QString path = QStringLiteral(":/icons/%1.svg").arg(name);
     return QFile::exists(path) ? QIcon(path) : QIcon();
 }
