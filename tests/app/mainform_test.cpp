@@ -298,6 +298,36 @@ TEST_F(MainFormTest, AFileThatIsNoProjectLeavesAFreshProjectAndNoWindow)
     EXPECT_TRUE(ReadRecentFiles().isEmpty());
 }
 
+TEST_F(MainFormTest, RecentFilesOpenAndAMissingOneLeavesTheList)
+{
+    const QString first = SavedProject(QStringLiteral("First"), CalculationMode::QuickList);
+    const QString second = SavedProject(QStringLiteral("Second"), CalculationMode::SoundPower);
+    EXPECT_TRUE(form->OpenProjectFile(first));
+    EXPECT_TRUE(form->OpenProjectFile(second));
+    EXPECT_EQ(ReadRecentFiles(), (QStringList{second, first}));
+
+    // Project data typed in before any work is offered for saving too.
+    document->Project().ProjectName = QStringLiteral("Typed");
+    document->SetChanged(true);
+    {
+        test::ScriptedMessages boxes({DialogResult::Cancel});
+        Action("ActRecent2")->trigger();
+    }
+    EXPECT_EQ(document->Project().ProjectName, QStringLiteral("Typed"));
+
+    QFile::remove(first);
+    {
+        test::ScriptedMessages boxes({DialogResult::No, DialogResult::OK});
+        Action("ActRecent2")->trigger();
+    }
+    EXPECT_EQ(ReadRecentFiles(), QStringList{second});
+    QStringList entries;
+    for (const QAction* entry : Find<QMenu>(*form, "MenuRecent")->actions())
+        entries.append(entry->objectName());
+    EXPECT_EQ(entries,
+              (QStringList{QStringLiteral("ActRecent1"), QString(), QStringLiteral("ActRecentClear")}));
+}
+
 TEST_F(MainFormTest, ASplitFileNameOnTheCommandLineOpens)
 {
     const QString file = SavedProject(QStringLiteral("Office block east"), CalculationMode::Room);

@@ -118,8 +118,11 @@ TMainForm::TMainForm(ProjectDocument& document, RunMode mode, RecoveryFile* reco
         setWindowModified(changed);
         ProjectTouched();
     });
-    for (auto signal : {&ProjectDocument::dataChanged, &ProjectDocument::projectReplaced})
-        connect(&document_, signal, this, &TMainForm::ProjectTouched);
+    connect(&document_, &ProjectDocument::projectReplaced, this, [this] {
+        UpdateCaption();
+        ProjectTouched();
+    });
+    connect(&document_, &ProjectDocument::dataChanged, this, &TMainForm::ProjectTouched);
     connect(&document_, &ProjectDocument::listChanged, this, &TMainForm::ProjectTouched);
     connect(&document_, &ProjectDocument::chainChanged, this, &TMainForm::ProjectTouched);
     connect(&document_, &ProjectDocument::roomChanged, this, &TMainForm::ProjectTouched);
@@ -274,7 +277,11 @@ void TMainForm::AddRecentFile(const QString& path)
 void TMainForm::UpdateRecentMenu()
 {
     QMenu* menu = ui_->MenuRecent;
-    menu->clear();
+    // An entry may be the one whose command is running: it goes once that has returned.
+    for (QAction* old : menu->actions()) {
+        menu->removeAction(old);
+        old->deleteLater();
+    }
     const QStringList files = ReadRecentFiles();
     for (int i = 0; i < files.size(); ++i) {
         const QString path = files[i];
@@ -391,17 +398,23 @@ void TMainForm::FileOpen()
     const QString path = ChooseFile(this, FileDialogKind::OpenProject, folders_.projects, QString());
     if (path.isEmpty())
         return;
-    if (working_ && document_.IsChanged() && !working_->CloseQuery())
+    if (!MayGiveUpProject())
         return;
     folders_.projects = QFileInfo(path).absolutePath();
     LoadProject(path);
 }
 
+bool TMainForm::MayGiveUpProject()
+{
+    if (!document_.IsChanged())
+        return true;
+    // The working window asks; without one (project data edited before any work) the main window does.
+    return working_ ? working_->CloseQuery() : QueryCloseProject(document_, *this);
+}
+
 bool TMainForm::OpenProjectFile(const QString& path)
 {
-    if (working_ && document_.IsChanged() && !working_->CloseQuery())
-        return false;
-    if (!working_ && !QueryCloseProject(document_, *this))
+    if (!MayGiveUpProject())
         return false;
     LoadProject(path);
     return document_.ProjectFromFile();
@@ -414,7 +427,10 @@ void TMainForm::LoadProject(const QString& path)
     try {
         document_.Load(path);
     } catch (const ProjectFileError& e) {
-        UpdateCaption();
+        if (!QFileInfo::exists(path)) {
+            WriteRecentFiles(WithoutRecentFile(ReadRecentFiles(), QFileInfo(path).absoluteFilePath()));
+            UpdateRecentMenu();
+        }
         ShowError(e.text());
         return;
     }

@@ -79,6 +79,8 @@ private:
     void UpdateRecentMenu();
     void AddRecentFile(const QString& path);
     void FileOpen();
+    // Asks to save a changed project before it is replaced; false when the user keeps it.
+    bool MayGiveUpProject();
     void LoadProject(const QString& path);
     void Print(bool toPdf);
     void OpenManual();

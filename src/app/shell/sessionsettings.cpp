@@ -52,6 +52,12 @@ QStringList WithRecentFile(QStringList files, const QString& path)
     return files;
 }
 
+QStringList WithoutRecentFile(QStringList files, const QString& path)
+{
+    files.removeAll(QDir::cleanPath(path));
+    return files;
+}
+
 QByteArray ReadWindowGeometry()
 {
     return QByteArray::fromBase64(

@@ -16,6 +16,7 @@ QStringList ReadRecentFiles();
 void WriteRecentFiles(const QStringList& files);
 // The list with `path` moved to the front, without duplicates, at most MaxRecentFiles long.
 QStringList WithRecentFile(QStringList files, const QString& path);
+QStringList WithoutRecentFile(QStringList files, const QString& path);
 
 // The main window's geometry as QWidget::saveGeometry gives it; empty when none was kept.
 QByteArray ReadWindowGeometry();
