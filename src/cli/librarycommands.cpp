@@ -38,34 +38,28 @@ int CapacityOption(Arguments& args)
     return capacity;
 }
 
-// The store the program builds from these records.
-std::unique_ptr<tStringHash> StoreOf(const std::vector<VHashProduct>& records, int capacity)
-{
-    auto store = std::make_unique<tStringHash>(capacity);
-    for (const VHashProduct& p : records)
-        if (p.ProductId != 0)
-            store->Add(ProductKey(p), std::make_unique<VHashProduct>(p));
-    return store;
-}
-
 int Dump(Arguments& args)
 {
     const int capacity = CapacityOption(args);
     const QString fileName = args.takePositional(QStringLiteral("library file"));
     args.expectEnd();
 
-    const std::vector<VHashProduct> records = ReadLibraryRecords(ReadInput(fileName), fileName);
-    const auto store = StoreOf(records, capacity);
-
+    // Every record in file order, and the store the program builds from them.
     QJsonArray jsonRecords;
-    for (const VHashProduct& p : records)
+    tStringHash store(capacity);
+    ForEachLibraryRecord(ReadInput(fileName), fileName, [&](VHashProduct& p) {
         jsonRecords.append(ProductToJson(p));
+        if (p.ProductId != 0) {
+            const QString key = ProductKey(p);
+            store.Add(key, std::make_unique<VHashProduct>(std::move(p)));
+        }
+    });
     QJsonArray keys;
-    store->ForEach([&](const QString& key, const VHashProduct&) { keys.append(key); });
+    store.ForEach([&](const QString& key, const VHashProduct&) { keys.append(key); });
 
     QJsonObject result;
     result.insert(QStringLiteral("records"), jsonRecords);
-    result.insert(QStringLiteral("count"), store->ProductCount());
+    result.insert(QStringLiteral("count"), store.ProductCount());
     result.insert(QStringLiteral("keys"), keys);
     PrintJson(result);
     return Ok;
@@ -119,7 +113,7 @@ int List(Arguments& args)
     const QString fileName = args.takePositional(QStringLiteral("library file"));
     args.expectEnd();
 
-    const auto store = StoreOf(ReadLibraryRecords(ReadInput(fileName), fileName), capacity);
+    const auto store = ReadLibraryStore(fileName, capacity);
     if (json) {
         QJsonArray products;
         store->ForEach([&](const QString& key, const VHashProduct& p) {

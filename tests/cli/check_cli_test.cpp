@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -172,4 +173,30 @@ TEST(CheckCli, BadInputAndWrongUsage)
     r = test::RunCli({"library", "check", "--data", ShippedData, "extra"});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(r.err.contains("unexpected argument \"extra\"")) << r.err.toStdString();
+}
+
+TEST(CheckCli, ALibraryWithBytesLeftOverIsReportedAndFails)
+{
+    // The shipped catalogue with the version of the first silencer record
+    // changed: the record reads short and the rest is out of step.
+    QFile shipped(QDir(ShippedData).filePath(QStringLiteral("Silencer.dlb")));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    QByteArray silencers = shipped.readAll();
+    const qint32 count = qFromLittleEndian<qint32>(silencers.constData() + 34);
+    silencers[38] = 1;
+    test::TempFolder data;
+    data.write(QStringLiteral("Silencer.dlb"), silencers);
+    const QString file = data.path(QStringLiteral("Silencer.dlb"));
+    const QString expected = QStringLiteral("%1: ").arg(file);
+    const QString afterRecords =
+        QStringLiteral("bytes are left in the data block after its %1 records").arg(count);
+
+    for (const QStringList& args :
+         {QStringList{"library", "check", "--data", data.root()}, QStringList{"library", "list", file}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const test::CliResult r = test::RunCli(args);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains(expected) && r.err.contains(afterRecords)) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    }
 }

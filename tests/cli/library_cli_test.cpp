@@ -151,6 +151,10 @@ protected:
         folder.write("bad.dlb", "TPF0 this is no library");
         const VHashProduct p = Silencer(5);
         folder.write("short.dlb", Image({p}).left(200));
+        // Two records of 3644 bytes, only the first of them counted.
+        QByteArray leftover = Image({p, p});
+        leftover[34] = 1;
+        folder.write("leftover.dlb", leftover);
         folder.write("bad.json", "{\"records\": [{\"ProductId\": 5, \"Attenuation\": [1, 2]}]}");
         folder.write("unknown.json", "{\"records\": [{\"ProductId\": 5, \"Atenuation\": []}]}");
         folder.write("broken.json", "{\"records\": [");
@@ -174,6 +178,10 @@ const BadInputCase BadInputCases[] = {
     {"DumpOfNoLibrary", {"library", "dump", "{dir}/bad.dlb"}, 1, "bad.dlb: "},
     {"DumpOfACutLibrary", {"library", "dump", "{dir}/short.dlb"}, 1, "short.dlb: the data block of"},
     {"DumpOfAMissingFile", {"library", "dump", "{dir}/none.dlb"}, 1, "none.dlb: cannot open"},
+    {"DumpOfALibraryWithBytesLeftOver",
+     {"library", "dump", "{dir}/leftover.dlb"},
+     1,
+     "leftover.dlb: 3644 bytes are left in the data block after its 1 record"},
     {"BuildWithTwoAttenuationBands",
      {"library", "build", "{dir}/bad.json", "-o", "{dir}/x.dlb"},
      1,

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace zs {
 
@@ -20,6 +21,8 @@ namespace {
 const QByteArray Signature = QByteArrayLiteral("TPF0");
 const QByteArray StoreName = QByteArrayLiteral("tStringHash");
 constexpr char BinaryValue = 10;
+// The smallest record: Version and ProductId of an empty record.
+constexpr qsizetype EmptyRecordSize = 2 * sizeof(std::int32_t);
 
 // Raised inside the reader; turned into a LibraryError that names the source.
 struct Malformed
@@ -37,15 +40,13 @@ public:
 
     qsizetype position() const { return pos_; }
     qsizetype remaining() const { return size_ - pos_; }
+    QLatin1String scope() const { return QLatin1String(scope_); }
     int peek() const { return remaining() > 0 ? static_cast<quint8>(data_[pos_]) : -1; }
 
     const char* take(qsizetype n, const char* item)
     {
         if (n < 0 || remaining() < n)
-            throw Malformed{QStringLiteral("%1 at byte %2 runs past the end of %3")
-                                .arg(QLatin1String(item))
-                                .arg(pos_)
-                                .arg(QLatin1String(scope_))};
+            runsPast(QLatin1String(item), pos_);
         const char* p = data_ + pos_;
         pos_ += n;
         return p;
@@ -63,9 +64,12 @@ public:
     }
     QString text()
     {
+        const qsizetype at = pos_;
         const std::int32_t n = i32();
         if (n <= 0)
             return QString();
+        if (n > remaining())
+            runsPast(QStringLiteral("a text of %1 bytes").arg(n), at);
         return DecodeAnsi(QByteArrayView(take(n, "a text"), n));
     }
     QByteArray shortName(const char* item)
@@ -75,11 +79,50 @@ public:
     }
 
 private:
+    [[noreturn]] void runsPast(const QString& item, qsizetype at) const
+    {
+        throw Malformed{
+            QStringLiteral("%1 at byte %2 runs past the end of %3").arg(item).arg(at).arg(scope())};
+    }
+
     const char* data_;
     qsizetype size_;
     const char* scope_;
     qsizetype pos_ = 0;
 };
+
+// The bytes a part of a record takes in the file, with every text and list
+// empty and without the duct rows; exact for curves, points and measures.
+struct SizeCounter
+{
+    qsizetype bytes = 0;
+
+    void field(const char*, std::int16_t) { bytes += 2; }
+    void field(const char*, std::int32_t) { bytes += 4; }
+    void field(const char*, double) { bytes += 8; }
+    void field(const char*, const QString&) { bytes += 4; }
+    template <class T, std::size_t N> void field(const char* name, const std::array<T, N>& values)
+    {
+        for (const T& v : values)
+            field(name, v);
+    }
+    template <class T, class F> void list(const char*, const std::vector<T>&, F) { bytes += 4; }
+    template <class T, class F> void object(const char*, const T& value, F visit) { visit(value, *this); }
+    void ductRows(const char*, const std::array<DuctRowSet, 2>&) {}
+    void interleaved(const char* const*, const std::array<RealSpectrum, 4>&) { bytes += 4 * BandCount * 8; }
+};
+
+// The file size of one entry of a list visited by `visit`.
+template <class T, class F> qsizetype EntrySize(F visit)
+{
+    static const qsizetype size = [&] {
+        const T entry{};
+        SizeCounter counter;
+        visit(entry, counter);
+        return counter.bytes;
+    }();
+    return size;
+}
 
 class ByteWriter
 {
@@ -124,14 +167,26 @@ struct RecordReader
         for (T& v : values)
             field(name, v);
     }
-    template <class T, class F> void list(const char*, std::vector<T>& items, F visit)
+    template <class T, class F> void list(const char* name, std::vector<T>& items, F visit)
     {
         // The count is stored as the highest index; the new length is taken
         // from its low 16 bits, so an empty list (-1) reads as 0 entries.
         const auto length = static_cast<quint16>(static_cast<quint16>(in.i32()) + 1);
-        items.assign(length, T{});
-        for (T& item : items)
+        const qsizetype need = length * EntrySize<T>(visit);
+        if (need > in.remaining())
+            throw Malformed{QStringLiteral("%1 %2 need %3 bytes but %4 are left in %5")
+                                .arg(length)
+                                .arg(QLatin1String(name))
+                                .arg(need)
+                                .arg(in.remaining())
+                                .arg(in.scope())};
+        // Grown entry by entry, as the bytes are read.
+        items.clear();
+        for (quint16 i = 0; i < length; ++i) {
+            T item{};
             visit(item, *this);
+            items.push_back(item);
+        }
     }
     template <class T, class F> void object(const char*, T& value, F visit) { visit(value, *this); }
     void ductRows(const char* name, std::array<DuctRowSet, 2>& rows)
@@ -225,7 +280,8 @@ void SkipResourceHeader(ByteReader& in)
     in.i32();
 }
 
-std::vector<VHashProduct> ReadRecords(const QByteArray& bytes)
+// Hands every record of the image to `take`, in file order.
+void ReadRecords(const QByteArray& bytes, const std::function<void(VHashProduct&)>& take)
 {
     ByteReader in(bytes.constData(), bytes.size(), "the file");
     SkipResourceHeader(in);
@@ -234,7 +290,6 @@ std::vector<VHashProduct> ReadRecords(const QByteArray& bytes)
     in.shortName("the class name");
     in.shortName("the object name");
 
-    std::vector<VHashProduct> records;
     bool found = false;
     for (;;) {
         const QByteArray property = in.shortName("a property name");
@@ -246,7 +301,9 @@ std::vector<VHashProduct> ReadRecords(const QByteArray& bytes)
                                 .arg(QString::fromLatin1(property))
                                 .arg(type)};
         const std::int32_t size = in.i32();
-        if (size < 0 || size > in.remaining())
+        if (size < 0)
+            throw Malformed{QStringLiteral("the data block has a negative size (%1)").arg(size)};
+        if (size > in.remaining())
             throw Malformed{
                 QStringLiteral("the data block of %1 bytes runs past the end of the file").arg(size)};
         const char* block = in.take(size, "the data block");
@@ -256,15 +313,19 @@ std::vector<VHashProduct> ReadRecords(const QByteArray& bytes)
 
         ByteReader data(block, size, "the data block");
         const std::int32_t count = data.i32();
-        // Even an empty record needs 8 bytes.
-        if (count < 0 || count > data.remaining() / 8)
+        if (count > MaxLibraryRecords)
+            throw Malformed{
+                QStringLiteral("the data block claims %1 records, more than the %2 a library may hold")
+                    .arg(count)
+                    .arg(MaxLibraryRecords)};
+        if (count < 0 || count > data.remaining() / EmptyRecordSize)
             throw Malformed{
                 QStringLiteral("the data block claims %1 records but holds %2 bytes").arg(count).arg(size)};
-        records.reserve(static_cast<std::size_t>(count));
         for (std::int32_t i = 0; i < count; ++i) {
             const qsizetype start = data.position();
             try {
-                records.push_back(ReadOneProduct(data));
+                VHashProduct record = ReadOneProduct(data);
+                take(record);
             } catch (const Malformed& m) {
                 throw Malformed{QStringLiteral("record %1 of %2 (from byte %3 of the data block): %4")
                                     .arg(i + 1)
@@ -273,10 +334,18 @@ std::vector<VHashProduct> ReadRecords(const QByteArray& bytes)
                                     .arg(m.what)};
             }
         }
+        // The counted records must fill the block: bytes after them mean a
+        // count or a record that does not fit the file, and records read wrongly.
+        if (data.remaining() > 0)
+            throw Malformed{
+                QStringLiteral("%1 bytes are left in the data block after its %2 record%3: the file "
+                               "is damaged")
+                    .arg(data.remaining())
+                    .arg(count)
+                    .arg(count == 1 ? "" : "s")};
     }
     if (!found)
         throw Malformed{QStringLiteral("the stream holds no product store")};
-    return records;
 }
 
 QByteArray LibraryImage(const QByteArray& dataBlock)
@@ -307,13 +376,21 @@ QByteArray ReadWholeFile(const QString& fileName)
 
 } // namespace
 
-std::vector<VHashProduct> ReadLibraryRecords(const QByteArray& bytes, const QString& what)
+void ForEachLibraryRecord(const QByteArray& bytes, const QString& what,
+                          const std::function<void(VHashProduct&)>& take)
 {
     try {
-        return ReadRecords(bytes);
+        ReadRecords(bytes, take);
     } catch (const Malformed& m) {
         throw LibraryError(QStringLiteral("%1: %2").arg(what, m.what));
     }
+}
+
+std::vector<VHashProduct> ReadLibraryRecords(const QByteArray& bytes, const QString& what)
+{
+    std::vector<VHashProduct> records;
+    ForEachLibraryRecord(bytes, what, [&](VHashProduct& p) { records.push_back(std::move(p)); });
+    return records;
 }
 
 QByteArray WriteLibraryRecords(const std::vector<const VHashProduct*>& records)
@@ -344,12 +421,16 @@ std::unique_ptr<VHashProduct> CopyProduct(const VHashProduct& product)
 
 void ReadLibrary(tStringHash& store, const QString& fileName)
 {
-    std::vector<VHashProduct> records = ReadLibraryRecords(ReadWholeFile(fileName), fileName);
-    for (VHashProduct& p : records) {
-        if (p.ProductId == 0)
-            continue;
-        const QString key = ProductKey(p);
-        store.Add(key, std::make_unique<VHashProduct>(std::move(p)));
+    // The products go into the store once the whole file has read; empty
+    // records are not kept.
+    std::vector<std::unique_ptr<VHashProduct>> products;
+    ForEachLibraryRecord(ReadWholeFile(fileName), fileName, [&](VHashProduct& p) {
+        if (p.ProductId != 0)
+            products.push_back(std::make_unique<VHashProduct>(std::move(p)));
+    });
+    for (std::unique_ptr<VHashProduct>& p : products) {
+        const QString key = ProductKey(*p);
+        store.Add(key, std::move(p));
     }
 }
 

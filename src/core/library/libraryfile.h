@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -22,9 +24,20 @@ public:
     QString text() const { return QString::fromUtf8(what()); }
 };
 
-// Every record of a library image in file order; an empty record comes back as
-// a record with ProductId 0. Throws LibraryError (with `what` naming the source)
-// when the bytes are not a library or a record runs past the data block.
+// The most records a library may claim. The largest store is laid out for
+// 2,000 products and real catalogues hold a few thousand; a count above this
+// is damage, refused before any record is read.
+inline constexpr std::int32_t MaxLibraryRecords = 100000;
+
+// Hands every record of a library image to `take` in file order; an empty
+// record comes as a record with ProductId 0. Throws LibraryError (with `what`
+// naming the source) when the bytes are not a library, the record count is
+// above MaxLibraryRecords or more than the data block can hold, a count or
+// length inside a record runs past the data block, or bytes are left in the
+// block after the counted records.
+void ForEachLibraryRecord(const QByteArray& bytes, const QString& what,
+                          const std::function<void(VHashProduct&)>& take);
+// Every record of a library image in file order, read as ForEachLibraryRecord.
 std::vector<VHashProduct> ReadLibraryRecords(const QByteArray& bytes,
                                              const QString& what = QStringLiteral("library"));
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -275,8 +276,46 @@ struct CorruptCase
 {
     const char* name;
     QByteArray bytes;
-    const char* expected;
+    QString expected;
 };
+
+// A record with nothing but its id: empty texts and lists.
+VHashProduct BareRecord(std::int32_t id)
+{
+    VHashProduct p;
+    p.ProductId = id;
+    return p;
+}
+
+// Where the three list high indexes (curves, points, measures) of a bare record start.
+qsizetype ListsOf(const QByteArray& record)
+{
+    return record.indexOf(QByteArray(12, '\xff'));
+}
+
+// A library of one bare record whose list `list` (0 curves, 1 points, 2 measures)
+// claims `highIndex` + 1 entries.
+QByteArray ClaimingList(int list, qint32 highIndex)
+{
+    const VHashProduct p = BareRecord(5);
+    QByteArray image = Image({&p});
+    qToLittleEndian<qint32>(highIndex, image.data() + DataOffset + 4 + ListsOf(WriteProduct(p)) + 4 * list);
+    return image;
+}
+
+// A library whose data block holds `count` empty records.
+QByteArray EmptyRecords(qint32 count)
+{
+    const VHashProduct empty;
+    QByteArray image = Image({&empty});
+    QByteArray records;
+    for (qint32 i = 0; i < count; ++i)
+        records.append(WriteProduct(empty));
+    image.replace(DataOffset + 4, 8, records);
+    qToLittleEndian<qint32>(count, image.data() + DataOffset);
+    qToLittleEndian<qint32>(static_cast<qint32>(4 + records.size()), image.data() + DataSizeOffset);
+    return image;
+}
 
 // Broken library images, made from a good image of two records.
 std::vector<CorruptCase> CorruptImages()
@@ -294,6 +333,21 @@ std::vector<CorruptCase> CorruptImages()
     QByteArray blockTooSmall = good;
     qToLittleEndian<qint32>(static_cast<qint32>(WriteProduct(p).size()),
                             blockTooSmall.data() + DataSizeOffset);
+    QByteArray negativeBlock = good;
+    qToLittleEndian<qint32>(-1, negativeBlock.data() + DataSizeOffset);
+    QByteArray negativeCount = good;
+    qToLittleEndian<qint32>(-1, negativeCount.data() + DataOffset);
+    // The second record is there but not counted.
+    QByteArray countOneShort = good;
+    qToLittleEndian<qint32>(1, countOneShort.data() + DataOffset);
+    // A version-2 record read as version 1 stops 704 bytes early, and the
+    // zeros of its duct rows read as empty records.
+    const VHashProduct bare = BareRecord(77);
+    QByteArray versionFlipped = Image({&bare, &bare});
+    versionFlipped[DataOffset + 4] = 1;
+    QByteArray textTooLong = Image({&bare});
+    // ClassName follows Version, ProductId and DeviceGroup.
+    qToLittleEndian<qint32>(std::numeric_limits<qint32>::max(), textTooLong.data() + DataOffset + 4 + 10);
 
     return {
         {"BadSignature", badSignature, "signature"},
@@ -304,6 +358,20 @@ std::vector<CorruptCase> CorruptImages()
          "record 1 of 2 (from byte 4 of the data block): a number at byte 4"},
         {"TruncatedFile", good.left(good.size() - 100), "runs past the end of the file"},
         {"EmptyFile", QByteArray(), "signature"},
+        {"NegativeDataBlockSize", negativeBlock, "the data block has a negative size (-1)"},
+        {"NegativeCount", negativeCount, "claims -1 records"},
+        {"BytesLeftAfterTheRecords", countOneShort,
+         QStringLiteral("%1 bytes are left in the data block after its 1 record")
+             .arg(WriteProduct(p).size())},
+        {"VersionFlippedToOne", versionFlipped, "bytes are left in the data block after its 2 records"},
+        {"CountAboveTheLimit", EmptyRecords(100001),
+         "claims 100001 records, more than the 100000 a library may hold"},
+        // Each entry's size in the file: 428 bytes a curve, 84 a point, 276 a measure.
+        {"CurvesPastTheBlock", ClaimingList(0, 65534), "65535 Curves need 28048980 bytes"},
+        {"SoundPointsPastTheBlock", ClaimingList(1, 65534), "65535 SoundPoints need 5504940 bytes"},
+        {"MeasuresPastTheBlock", ClaimingList(2, 65534), "65535 Measures need 18087660 bytes"},
+        {"TextPastTheBlock", textTooLong,
+         "a text of 2147483647 bytes at byte 14 runs past the end of the data block"},
     };
 }
 
@@ -322,13 +390,40 @@ TEST_P(LibraryFileCorrupt, FailsWithAClearMessageAndAddsNothing)
         ADD_FAILURE() << "no failure";
     } catch (const LibraryError& e) {
         EXPECT_TRUE(e.text().contains(folder.path("bad.dlb"))) << e.what();
-        EXPECT_TRUE(e.text().contains(QLatin1String(c.expected))) << e.what();
+        EXPECT_TRUE(e.text().contains(c.expected)) << e.what();
     }
     EXPECT_EQ(store.ProductCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(, LibraryFileCorrupt, ::testing::ValuesIn(CorruptImages()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LibraryFile, ListLengthIsTheLowSixteenBitsOfTheHighIndexPlusOne)
+{
+    // A high index of 65535 reads as no entries at all, 65536 as one.
+    const std::vector<VHashProduct> none = ReadLibraryRecords(ClaimingList(0, 65535));
+    ASSERT_EQ(none.size(), 1u);
+    EXPECT_EQ(none[0], BareRecord(5));
+
+    VHashProduct single = BareRecord(5);
+    single.Curves.resize(1);
+    single.Curves[0].CurveId = 0x12345678;
+    QByteArray image = Image({&single});
+    const qsizetype highIndexAt = image.indexOf(QByteArray("\x78\x56\x34\x12", 4)) - 4;
+    qToLittleEndian<qint32>(65536, image.data() + highIndexAt);
+    const std::vector<VHashProduct> one = ReadLibraryRecords(image);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0], single);
+}
+
+TEST(LibraryFile, TheMostRecordsALibraryMayHoldAreRead)
+{
+    test::TempFolder folder;
+    folder.write("many.dlb", EmptyRecords(100000));
+    tStringHash store(100);
+    ReadLibrary(store, folder.path("many.dlb"));
+    EXPECT_EQ(store.ProductCount(), 0);
+}
 
 TEST(LibraryFile, MissingFileNamesTheFile)
 {
