@@ -170,6 +170,13 @@ TEST(CheckCli, BadInputAndWrongUsage)
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains("Hood.dlb")) << r.err.toStdString();
 
+    test::TempFolder noProducts;
+    for (const char* name : {"Silencer.dlb", "KLIMOR.dlb", "Damper.dlb", "Hood.dlb"})
+        test::WriteCatalogue(noProducts, name, {});
+    r = test::RunCli({"library", "check", "--data", noProducts.root()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("the catalogue holds no products")) << r.err.toStdString();
+
     r = test::RunCli({"library", "check", "--data", ShippedData, "extra"});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(r.err.contains("unexpected argument \"extra\"")) << r.err.toStdString();

@@ -827,18 +827,17 @@ const QStringList& CheckConditions()
 CheckReport CheckCatalogue(const QString& dataFolder)
 {
     const QDir folder(dataFolder);
-    auto present = [&](const char* name) { return QFile::exists(folder.filePath(QLatin1String(name))); };
+    QStringList present;
     QStringList missing;
     for (const char* name : {SilencerFileName, TerminalFileName, DamperFileName, HoodFileName})
-        if (!present(name))
-            missing.append(QLatin1String(name));
-    if (missing.size() == 4)
+        (QFile::exists(folder.filePath(QLatin1String(name))) ? present : missing).append(QLatin1String(name));
+    if (present.isEmpty())
         throw LibraryError(
             QStringLiteral("%1: no catalogue library there (%2)")
                 .arg(QDir::toNativeSeparators(dataFolder), missing.join(QStringLiteral(", "))));
 
     Checker check;
-    if (present(SilencerFileName))
+    if (present.contains(QLatin1String(SilencerFileName)))
         CheckSilencers(check, LoadSilencerLibrary(dataFolder), QLatin1String(SilencerFileName));
     struct Devices
     {
@@ -849,13 +848,18 @@ CheckReport CheckCatalogue(const QString& dataFolder)
     for (const Devices& devices : {Devices{TerminalFileName, TerminalCapacity, CheckTerminal},
                                    Devices{DamperFileName, DamperCapacity, CheckDamper},
                                    Devices{HoodFileName, HoodCapacity, CheckHood}}) {
-        if (!present(devices.file))
+        if (!present.contains(QLatin1String(devices.file)))
             continue;
         const auto store = ReadLibraryStore(folder.filePath(QLatin1String(devices.file)), devices.capacity);
         CheckDevices(check, *store, QLatin1String(devices.file), devices.checkOne);
     }
     CheckReport report = check.TakeReport();
     report.notChecked = missing;
+    // Every product is in a family: none means libraries without their data, which pass no check.
+    if (report.families.empty())
+        throw LibraryError(
+            QStringLiteral("%1: the catalogue holds no products (%2)")
+                .arg(QDir::toNativeSeparators(dataFolder), present.join(QStringLiteral(", "))));
     return report;
 }
 

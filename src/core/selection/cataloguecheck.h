@@ -89,7 +89,8 @@ const QStringList& CheckConditions();
 
 // Checks the silencer, terminal, damper and hood libraries of the data folder
 // (the silencer library becomes the process-wide silencer store). Throws
-// LibraryError when none of the four is there or one cannot be read.
+// LibraryError when none of the four is there, one cannot be read or together
+// they hold no product.
 CheckReport CheckCatalogue(const QString& dataFolder);
 
 } // namespace zs

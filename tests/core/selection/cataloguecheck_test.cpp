@@ -96,6 +96,19 @@ TEST_F(CatalogueCheckTest, AFolderWithoutAnyLibraryIsRefused)
     }
 }
 
+TEST_F(CatalogueCheckTest, ACatalogueWithoutProductsIsRefused)
+{
+    Write(SilencerFileName, {VHashProduct()}); // one empty record
+    Write(HoodFileName, {});
+    try {
+        CheckCatalogue(folder.root());
+        FAIL() << "an empty catalogue passed";
+    } catch (const LibraryError& e) {
+        EXPECT_TRUE(e.text().contains("the catalogue holds no products (Silencer.dlb, Hood.dlb)"))
+            << e.what();
+    }
+}
+
 // One planted fault: the problem and its name in a report, the library it is
 // in, the product that carries it and the reason the flag gives (or its start).
 struct FaultCase
