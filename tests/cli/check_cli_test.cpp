@@ -184,8 +184,9 @@ TEST(CheckCli, BadInputAndWrongUsage)
 
 TEST(CheckCli, ALibraryWithBytesLeftOverIsReportedAndFails)
 {
-    // The shipped catalogue with the version of the first silencer record
-    // changed: the record reads short and the rest is out of step.
+    // The shipped silencer library with the version of its first record
+    // changed to 1: the record reads short and the rest is out of step. The
+    // data block starts at byte 34 with the record count.
     QFile shipped(QDir(ShippedData).filePath(QStringLiteral("Silencer.dlb")));
     ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
     QByteArray silencers = shipped.readAll();

@@ -151,7 +151,8 @@ protected:
         folder.write("bad.dlb", "TPF0 this is no library");
         const VHashProduct p = Silencer(5);
         folder.write("short.dlb", Image({p}).left(200));
-        // Two records of 3644 bytes, only the first of them counted.
+        // Two records of 3644 bytes, only the first of them counted (the
+        // count is the first number of the data block, at byte 34).
         QByteArray leftover = Image({p, p});
         leftover[34] = 1;
         folder.write("leftover.dlb", leftover);

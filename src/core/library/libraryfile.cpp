@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 
 namespace zs {
 
@@ -91,8 +90,8 @@ private:
     qsizetype pos_ = 0;
 };
 
-// The bytes a part of a record takes in the file, with every text and list
-// empty and without the duct rows; exact for curves, points and measures.
+// The bytes one list entry (a curve, sound point or measure: numbers only)
+// takes in the file.
 struct SizeCounter
 {
     qsizetype bytes = 0;
@@ -100,16 +99,11 @@ struct SizeCounter
     void field(const char*, std::int16_t) { bytes += 2; }
     void field(const char*, std::int32_t) { bytes += 4; }
     void field(const char*, double) { bytes += 8; }
-    void field(const char*, const QString&) { bytes += 4; }
     template <class T, std::size_t N> void field(const char* name, const std::array<T, N>& values)
     {
         for (const T& v : values)
             field(name, v);
     }
-    template <class T, class F> void list(const char*, const std::vector<T>&, F) { bytes += 4; }
-    template <class T, class F> void object(const char*, const T& value, F visit) { visit(value, *this); }
-    void ductRows(const char*, const std::array<DuctRowSet, 2>&) {}
-    void interleaved(const char* const*, const std::array<RealSpectrum, 4>&) { bytes += 4 * BandCount * 8; }
 };
 
 // The file size of one entry of a list visited by `visit`.
