@@ -162,3 +162,21 @@ TEST_F(ProjectCli, ReadingAnOldOutdoorRoomFileNeverRewritesIt)
     EXPECT_EQ(shown["surrounding"].toObject()["roomname"].toString(), QStringLiteral("Yard"));
     EXPECT_EQ(LoadProjectFile(out)->CalcMode, CalculationMode::Surroundings);
 }
+
+TEST_F(ProjectCli, ARecalculationThatCannotBeSavedKeepsTheOldFile)
+{
+    {
+        auto project = LoadProjectFile(path);
+        project->SupplyChain.At(1)->attenuation.fill(-5000);
+        WriteProjectFile(*project, path);
+    }
+    const QString out = folder.path("out.zs4");
+    folder.write("out.zs4", "previous");
+    const auto r = test::RunCli({"project", "recalc", path, "-o", out});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QLatin1String("cannot save"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QLatin1String("supply chain, component 2 (VCircStraight): lwafter")))
+        << r.err.toStdString();
+    EXPECT_EQ(folder.read("out.zs4"), "previous");
+    EXPECT_NO_THROW(LoadProjectFile(path));
+}

@@ -10,10 +10,16 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace zs {
 
@@ -33,9 +39,171 @@ bool FlagValue(const XmlElement& e)
     return e.text() == QLatin1String("yes");
 }
 
+// ---- Numbers a file can hold ----
+
+// The level the calculation gives a band without any sound, dB. A level of
+// minus infinity is saved as it.
+constexpr int NoSound = -1000;
+
+// How a value that is not finite is written ("inf", "-inf", "nan").
+bool IsNotFiniteText(std::string_view text)
+{
+    if (!text.empty() && (text.front() == '-' || text.front() == '+'))
+        text.remove_prefix(1);
+    auto is = [&](std::string_view word) {
+        return std::ranges::equal(text, word, [](char a, char b) { return (a | 0x20) == b; });
+    };
+    return is("inf") || is("nan");
+}
+
+bool IsBand(const XmlElement& e)
+{
+    const QString name = e.tagName();
+    return std::ranges::any_of(SpectrumElementNames,
+                               [&](const char* band) { return name == QLatin1String(band); });
+}
+
+// Sound levels are held by elements named "lw..." or "sumlw..." and by the
+// bands of such an element.
+bool IsLevelName(const QString& name)
+{
+    return name.startsWith(QLatin1String("lw")) || name.startsWith(QLatin1String("sumlw"));
+}
+
+ProjectFileError NotFinite(const QString& path, const QString& part, const QString& field,
+                           const QString& text)
+{
+    return ProjectFileError(
+        QStringLiteral("%1: cannot save: %2: %3 is not a finite number (%4)").arg(path, part, field, text));
+}
+
+// The names from below `owner` down to `leaf`, e.g. "lwafter/Freq63".
+QString FieldName(const XmlElement& owner, XmlElement leaf)
+{
+    QStringList names;
+    for (; !leaf.isNull() && leaf != owner; leaf = leaf.parentElement())
+        names.prepend(leaf.tagName());
+    return names.join(QLatin1Char('/'));
+}
+
+template <typename Visit> void ForEachLeaf(const XmlElement& e, Visit&& visit)
+{
+    XmlElement child = e.firstChildElement();
+    if (child.isNull())
+        visit(e);
+    for (; !child.isNull(); child = child.nextSiblingElement())
+        ForEachLeaf(child, visit);
+}
+
+// Reads a fresh object of a part's kind from the element the part wrote and
+// writes it into `scratch`.
+using Rewrite = std::function<XmlElement(const XmlElement& element, XmlDocument& scratch)>;
+
+template <typename Part> XmlElement Rewritten(Part& fresh, const XmlElement& element, XmlDocument& scratch)
+{
+    XmlElement written = scratch.createElement("rewritten");
+    scratch.appendChild(written);
+    fresh.ReadXml(element, XmlReadContext{});
+    fresh.WriteXml(scratch, written);
+    return written;
+}
+
+// Makes the numbers a component or a room (`part`) wrote into `element` fit
+// a file that reads back: a level of minus infinity becomes NoSound; any
+// other value that is not finite throws, naming the part and the field.
+// A leaf other than a band that merely spells such a value may be one of the
+// part's texts (a room called "nan"): it is one when the part, read back
+// from the element, writes it again.
+void SettleNumbers(const XmlElement& element, const QString& part, const QString& path,
+                   const Rewrite& rewrite)
+{
+    std::vector<XmlElement> suspects;
+    ForEachLeaf(element, [&](XmlElement leaf) {
+        const std::string_view text = leaf.textView();
+        if (!IsNotFiniteText(text))
+            return;
+        const bool band = IsBand(leaf);
+        if (text == "-inf" && IsLevelName(band ? leaf.parentElement().tagName() : leaf.tagName()))
+            leaf.setText(QString::number(NoSound));
+        else
+            suspects.push_back(leaf);
+    });
+    if (suspects.empty())
+        return;
+
+    // Each suspect but a band gets a text of its own that no number looks
+    // like: those that come back are texts, one the reader refuses is a number.
+    auto marker = [](std::size_t i) { return QStringLiteral("\u2063%1\u2063").arg(i); };
+    std::vector<QString> texts;
+    for (std::size_t i = 0; i < suspects.size(); ++i) {
+        texts.push_back(suspects[i].text());
+        suspects[i].setText(IsBand(suspects[i]) ? QStringLiteral("0") : marker(i));
+    }
+    QSet<QString> written;
+    std::optional<std::size_t> number;
+    try {
+        CapturedMessages quiet;
+        XmlDocument scratch;
+        ForEachLeaf(rewrite(element, scratch), [&](const XmlElement& leaf) { written.insert(leaf.text()); });
+    } catch (const NumberConversionError& e) {
+        for (std::size_t i = 0; i < suspects.size() && !number; ++i) {
+            if (e.text() == marker(i))
+                number = i;
+        }
+    } catch (const std::exception&) {
+        // Nothing came back: every suspect counts as a number.
+    }
+    for (std::size_t i = 0; i < suspects.size(); ++i) {
+        suspects[i].setText(texts[i]);
+        if (!number && !written.contains(marker(i)))
+            number = i;
+    }
+    if (number)
+        throw NotFinite(path, part, FieldName(element, suspects[*number]), texts[*number]);
+}
+
+// ---- Writing ----
+
+// The component lists of a file: the list's element, the element of each
+// component, what messages call the list, the list, and the first file
+// version (times ten) that has it.
+struct ListElement
+{
+    const char* name;
+    const char* item;
+    const char* title;
+    VBaseList VProject::*list;
+    int fromVersion;
+};
+
+const ListElement ListElements[] = {
+    {"silencercomp", "silencers", "silencer list", &VProject::SilencerList, 0},
+    {"supplycomp", "s_component", "supply chain", &VProject::SupplyChain, 0},
+    {"exhaustcomp", "e_component", "exhaust chain", &VProject::ExhaustChain, 0},
+    {"inletcomp", "e_component", "inlet chain", &VProject::InletChain, 18},
+    {"outletcomp", "s_component", "outlet chain", &VProject::OutletChain, 18},
+};
+
+QString ComponentPart(const ListElement& list, int index, const QString& className)
+{
+    return QStringLiteral("%1, component %2 (%3)")
+        .arg(QLatin1String(list.title))
+        .arg(index + 1)
+        .arg(className);
+}
+
+QString RoomPart(const VLocal& room)
+{
+    return room.IsSurroundings() ? QStringLiteral("surroundings") : QStringLiteral("room");
+}
+
 struct Writer
 {
     XmlDocument& doc;
+    const QString& path; // named by messages
+    // The rooms' numbers are settled after the chains that feed them, so that
+    // a message names the component a level that is not finite comes from.
+    std::vector<std::function<void()>> roomChecks;
 
     XmlElement add(XmlElement& parent, const QString& name, const QString& text = {})
     {
@@ -49,17 +217,45 @@ struct Writer
         e.setAttribute(QStringLiteral("print"), QStringLiteral("no"));
         return e;
     }
+    // A number of the project itself.
+    XmlElement real(XmlElement& parent, const QString& name, double value)
+    {
+        if (value == -std::numeric_limits<double>::infinity() && IsLevelName(name))
+            value = NoSound;
+        if (!std::isfinite(value))
+            throw NotFinite(path, QStringLiteral("project"), name, FormatReal(value));
+        return add(parent, name, FormatReal(value));
+    }
     void spectrum(XmlElement& parent, const QString& name, const WholeSpectrum& bands)
     {
         XmlElement e = add(parent, name);
         WriteSpectrumXml(doc, e, bands);
     }
-    void list(XmlElement& root, const QString& listName, const QString& itemName, VBaseList& list)
+    void room(XmlElement& parent, const QString& name, VLocal& room)
     {
-        XmlElement e = add(root, listName);
-        for (const auto& component : list) {
-            XmlElement item = add(e, itemName);
-            component->WriteXml(doc, item);
+        XmlElement e = addUnprinted(parent, name);
+        room.WriteXml(doc, e);
+        const bool surroundings = room.IsSurroundings();
+        roomChecks.push_back([this, e, part = RoomPart(room), surroundings] {
+            SettleNumbers(e, part, path, [surroundings](const XmlElement& element, XmlDocument& scratch) {
+                VLocal fresh(surroundings);
+                return Rewritten(fresh, element, scratch);
+            });
+        });
+    }
+    void list(XmlElement& root, const ListElement& list, VBaseList& components)
+    {
+        XmlElement e = add(root, QLatin1String(list.name));
+        for (int i = 0; i < components.Count(); ++i) {
+            XmlElement item = add(e, QLatin1String(list.item));
+            components.At(i)->WriteXml(doc, item);
+            const QString className = item.firstChildElement().text();
+            SettleNumbers(item, ComponentPart(list, i, className), path,
+                          [&className](const XmlElement& element, XmlDocument& scratch) {
+                              std::unique_ptr<VBaseComponent> fresh = CreateComponent(className, element);
+                              return fresh ? Rewritten(*fresh, element, scratch)
+                                           : scratch.createElement("none");
+                          });
         }
     }
 };
@@ -83,14 +279,14 @@ void WriteProject(Writer& w, XmlElement& root, VProject& p)
     w.spectrum(project, QStringLiteral("reqattenuation"), p.AttenuationReq);
     w.spectrum(project, QStringLiteral("reqsoundgeneration"), p.GenerationReq);
     w.spectrum(project, QStringLiteral("lwbefore"), p.LwBefore);
-    w.add(project, QStringLiteral("sumlwbefore"), FormatReal(p.SumLwBefore))
+    w.real(project, QStringLiteral("sumlwbefore"), p.SumLwBefore)
         .setAttribute(QStringLiteral("Unit"), p.SumLwBeforeUnit);
     w.add(project, QStringLiteral("nrbefore"), QString::number(p.NrBefore))
         .setAttribute(QStringLiteral("Unit"), p.NrUnit);
     w.add(project, QStringLiteral("nrafter"), QString::number(p.NrAfter))
         .setAttribute(QStringLiteral("Unit"), p.NrUnit);
-    w.add(project, QStringLiteral("maxpressure"), FormatReal(p.MaxPressure));
-    w.add(project, QStringLiteral("maxflow"), FormatReal(p.AirFlow));
+    w.real(project, QStringLiteral("maxpressure"), p.MaxPressure);
+    w.real(project, QStringLiteral("maxflow"), p.AirFlow);
     w.add(project, QStringLiteral("currentdim1"), QString::number(p.ConnectionDim));
     w.add(project, QStringLiteral("currentdim2"), QString::number(p.Height));
     w.add(project, QStringLiteral("calcmode"), QString::number(CodeNumber(p.CalcMode)));
@@ -99,7 +295,7 @@ void WriteProject(Writer& w, XmlElement& root, VProject& p)
     w.add(project, QStringLiteral("system"), QString::number(CodeNumber(p.System)));
     w.add(project, QStringLiteral("systemTypeEx"), QString::number(p.SystemTypeEx));
     w.add(project, QStringLiteral("settingsshown"), FlagText(p.SettingsShown));
-    w.add(project, QStringLiteral("pafactor"), FormatReal(p.PaFactor));
+    w.real(project, QStringLiteral("pafactor"), p.PaFactor);
 
     XmlElement customer = w.addUnprinted(project, QStringLiteral("customer"));
     const VCustomer& c = *p.Customer;
@@ -112,10 +308,8 @@ void WriteProject(Writer& w, XmlElement& root, VProject& p)
     w.add(customer, QStringLiteral("fax"), c.fax);
     w.add(customer, QStringLiteral("email"), c.email);
 
-    XmlElement local = w.addUnprinted(project, QStringLiteral("local"));
-    p.Room->WriteXml(w.doc, local);
-    XmlElement surrounding = w.addUnprinted(project, QStringLiteral("surrounding"));
-    p.Surroundings->WriteXml(w.doc, surrounding);
+    w.room(project, QStringLiteral("local"), *p.Room);
+    w.room(project, QStringLiteral("surrounding"), *p.Surroundings);
 }
 
 // Reads a child by name when it is there.
@@ -219,19 +413,38 @@ void ReadCustomer(const XmlElement& element, VCustomer& c)
     r.text("email", c.email);
 }
 
-void ReadList(const XmlElement& root, const char* name, VBaseList& list, const XmlReadContext& context)
+// Runs `read`; a failure names `part` before its reason.
+template <typename Read> void ReadPart(const QString& part, Read&& read)
 {
-    const XmlElement listElement = root.firstChildElement(name);
+    try {
+        read();
+    } catch (const std::exception& e) {
+        throw std::runtime_error(
+            QStringLiteral("%1: %2").arg(part, QString::fromUtf8(e.what())).toStdString());
+    }
+}
+
+void ReadRoom(const XmlElement& element, VLocal& room, const XmlReadContext& context)
+{
+    if (!element.isNull())
+        ReadPart(RoomPart(room), [&] { room.ReadXml(element, context); });
+}
+
+void ReadList(const XmlElement& root, const ListElement& list, VBaseList& components,
+              const XmlReadContext& context)
+{
+    const XmlElement listElement = root.firstChildElement(list.name);
+    int index = 0;
     for (XmlElement item = listElement.firstChildElement(); !item.isNull();
-         item = item.nextSiblingElement()) {
+         item = item.nextSiblingElement(), ++index) {
         const QString className = item.firstChildElement().text();
         std::unique_ptr<VBaseComponent> component = CreateComponent(className, item);
         if (!component) {
             ReportMessage(QStringLiteral("Error loading object"));
             continue;
         }
-        component->ReadXml(item, context);
-        list.Append(std::move(component));
+        ReadPart(ComponentPart(list, index, className), [&] { component->ReadXml(item, context); });
+        components.Append(std::move(component));
     }
 }
 
@@ -307,17 +520,16 @@ QByteArray ProjectFileBytes(VProject& project)
 {
     ScopedCurrentProject current(project);
     XmlDocument doc;
-    Writer w{doc};
+    Writer w{doc, project.FileName, {}};
     XmlElement root = doc.createElement(QStringLiteral("zentrasound"));
     doc.appendChild(root);
     w.add(root, QStringLiteral("version"), FileFormatVersion);
     w.add(root, QStringLiteral("appname"), QStringLiteral("Zentrasound ") + project.ProgramVersion);
     WriteProject(w, root, project);
-    w.list(root, QStringLiteral("silencercomp"), QStringLiteral("silencers"), project.SilencerList);
-    w.list(root, QStringLiteral("supplycomp"), QStringLiteral("s_component"), project.SupplyChain);
-    w.list(root, QStringLiteral("exhaustcomp"), QStringLiteral("e_component"), project.ExhaustChain);
-    w.list(root, QStringLiteral("inletcomp"), QStringLiteral("e_component"), project.InletChain);
-    w.list(root, QStringLiteral("outletcomp"), QStringLiteral("s_component"), project.OutletChain);
+    for (const ListElement& list : ListElements)
+        w.list(root, list, project.*list.list);
+    for (const auto& check : w.roomChecks)
+        check();
 
     return doc.toByteArray(2);
 }
@@ -425,24 +637,17 @@ std::unique_ptr<VProject> LoadProjectFile(const QString& path, OldFileConversion
     try {
         const XmlElement projectElement = root.firstChildElement(QStringLiteral("project"));
         ReadProject(projectElement, *project);
-        const XmlElement local = projectElement.firstChildElement(QStringLiteral("local"));
-        if (!local.isNull())
-            project->Room->ReadXml(local, context);
-        if (version > 17) {
-            const XmlElement surrounding = projectElement.firstChildElement(QStringLiteral("surrounding"));
-            if (!surrounding.isNull())
-                project->Surroundings->ReadXml(surrounding, context);
-        }
+        ReadRoom(projectElement.firstChildElement(QStringLiteral("local")), *project->Room, context);
+        if (version > 17)
+            ReadRoom(projectElement.firstChildElement(QStringLiteral("surrounding")), *project->Surroundings,
+                     context);
         const XmlElement customer = projectElement.firstChildElement(QStringLiteral("customer"));
         if (!customer.isNull())
             ReadCustomer(customer, *project->Customer);
 
-        ReadList(root, "silencercomp", project->SilencerList, context);
-        ReadList(root, "supplycomp", project->SupplyChain, context);
-        ReadList(root, "exhaustcomp", project->ExhaustChain, context);
-        if (version > 17) {
-            ReadList(root, "inletcomp", project->InletChain, context);
-            ReadList(root, "outletcomp", project->OutletChain, context);
+        for (const ListElement& list : ListElements) {
+            if (version >= list.fromVersion)
+                ReadList(root, list, project.get()->*list.list, context);
         }
     } catch (const ProjectFileError&) {
         throw;

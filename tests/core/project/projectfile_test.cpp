@@ -10,6 +10,7 @@
 #include "components/tees.h"
 #include "project/project.h"
 #include "project/projectfile.h"
+#include "project/recalc.h"
 #include "project/settings.h"
 
 #include "testutil.h"
@@ -19,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 using namespace zs;
@@ -436,6 +439,33 @@ const BadFileCase BadFileCases[] = {
                                       QStringLiteral("<calcmode>two</calcmode>"));
      },
      "damaged project file"},
+    // Numbers no calculation can use are refused, naming where they are.
+    {"InfiniteProjectValue",
+     [](const QString& good) {
+         return QString(good).replace(QStringLiteral("<maxflow>333.3</maxflow>"),
+                                      QStringLiteral("<maxflow>inf</maxflow>"));
+     },
+     "damaged project file: 'inf'"},
+    {"InfiniteComponentValue",
+     [](const QString& good) {
+         return ReplaceFirst(good, QStringLiteral("<flow>101.25<"), QStringLiteral("<flow>-inf<"));
+     },
+     "silencer list, component 1 (VCircSilencer): '-inf'"},
+    {"NanBand",
+     [](const QString& good) {
+         return ReplaceFirst(good, QStringLiteral("<Freq63>70.125<"), QStringLiteral("<Freq63>nan<"));
+     },
+     "silencer list, component 1 (VCircSilencer): 'nan'"},
+    {"OverflowingBand",
+     [](const QString& good) {
+         return ReplaceFirst(good, QStringLiteral("<Freq63>70.125<"), QStringLiteral("<Freq63>1e999<"));
+     },
+     "silencer list, component 1 (VCircSilencer): '1e999'"},
+    {"OverflowingRoomValue",
+     [](const QString& good) {
+         return ReplaceFirst(good, QStringLiteral("<length>7.5<"), QStringLiteral("<length>-1e999<"));
+     },
+     "room: '-1e999'"},
 };
 INSTANTIATE_TEST_SUITE_P(, ProjectFileBad, ::testing::ValuesIn(BadFileCases), CaseName);
 
@@ -453,5 +483,123 @@ TEST_F(ProjectFileTest, AnUnwritableSaveChangesNothing)
     EXPECT_EQ(saved.project.FileName, saved.path);
     EXPECT_EQ(DocumentText(saved.path), saved.text);
 }
+
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+
+// A fan feeding two generic components: values stored in the second one
+// carry on to the third when the chain is recalculated.
+struct NumberCase
+{
+    const char* name;
+    void (*stored)(VProject&);   // values the project is saved and loaded with
+    void (*computed)(VProject&); // values a calculation left, after recalculating; may be null
+    const char* refusal;         // what the refused save says; null when it saves
+    void (*check)(const VProject& reloaded);
+};
+
+using ProjectFileNumbers = ProjectFileCaseTest<NumberCase>;
+
+VBaseComponent& Generic(VProject& p)
+{
+    return *p.SupplyChain.At(1);
+}
+
+TEST_P(ProjectFileNumbers, ASaveWritesOnlyNumbersThatReadBack)
+{
+    const NumberCase& c = GetParam();
+    VProject project;
+    project.CalcMode = CalculationMode::Room;
+    Add<VFanObject>(project.SupplyChain, 1);
+    Add<VGeneric>(project.SupplyChain, 2);
+    Add<VGeneric>(project.SupplyChain, 3);
+    c.stored(project);
+    const QString stored = folder.path("stored.zs4");
+    WriteProjectFile(project, stored);
+    auto loaded = LoadProjectFile(stored);
+    RecalculateProject(*loaded);
+    if (c.computed)
+        c.computed(*loaded);
+
+    const SavedProject previous(folder);
+    loaded->Changed = true;
+    if (c.refusal) {
+        try {
+            WriteProjectFile(*loaded, previous.path);
+            ADD_FAILURE() << "saved";
+        } catch (const ProjectFileError& e) {
+            EXPECT_TRUE(e.text().contains(previous.path)) << e.what();
+            EXPECT_TRUE(e.text().contains(QLatin1String(c.refusal))) << e.what();
+        }
+        EXPECT_EQ(DocumentText(previous.path), previous.text);
+        EXPECT_TRUE(loaded->Changed);
+        return;
+    }
+    WriteProjectFile(*loaded, previous.path);
+    auto reloaded = LoadProjectFile(previous.path);
+    c.check(*reloaded);
+}
+
+const NumberCase NumberCases[] = {
+    {"HugeNegativeAttenuation", [](VProject& p) { Generic(p).attenuation[0] = -5000; }, nullptr,
+     "supply chain, component 2 (VGeneric): lwafter/Freq63 is not a finite number (inf)", nullptr},
+    {"LowestAttenuation", [](VProject& p) { Generic(p).attenuation[2] = -1e308; }, nullptr,
+     "supply chain, component 2 (VGeneric): lwafter/Freq250", nullptr},
+    {"HighestAttenuation",
+     [](VProject& p) {
+         Generic(p).attenuation[0] = 1e308;
+         Generic(p).soundgeneration[0] = 0;
+     },
+     nullptr, nullptr, [](const VProject& p) { EXPECT_EQ(p.SupplyChain.At(2)->lwbefore[0], -1000); }},
+    // A band left without any sound falls to minus infinity; the file keeps
+    // it as the -1000 dB the calculation uses for no sound.
+    {"SilencedBand",
+     [](VProject& p) {
+         Generic(p).attenuation[0] = 1e308;
+         Generic(p).soundgeneration[0] = std::numeric_limits<std::int32_t>::min();
+     },
+     nullptr, nullptr,
+     [](const VProject& p) {
+         EXPECT_EQ(p.SupplyChain.At(1)->lwafter[0], -1000);
+         EXPECT_EQ(p.SupplyChain.At(2)->lwbefore[0], -1000);
+     }},
+    {"ExtremeFlowAndProjectValues",
+     [](VProject& p) {
+         Generic(p).flow = 1e308;
+         Generic(p).velocity = -1e308;
+         p.AirFlow = 1e308;
+         p.MaxPressure = -1e308;
+     },
+     nullptr, nullptr,
+     [](const VProject& p) {
+         EXPECT_EQ(p.SupplyChain.At(1)->flow, 1e308);
+         EXPECT_EQ(p.SupplyChain.At(1)->velocity, -1e308);
+         EXPECT_EQ(p.AirFlow, 1e308);
+     }},
+    {"ComputedNotANumber", [](VProject&) {}, [](VProject& p) { Generic(p).velocity = std::nan(""); },
+     "supply chain, component 2 (VGeneric): velocity is not a finite number (nan)", nullptr},
+    {"ComputedProjectValue", [](VProject&) {}, [](VProject& p) { p.MaxPressure = Infinity; },
+     "project: maxpressure is not a finite number (inf)", nullptr},
+    {"ComputedRoomValue", [](VProject&) {}, [](VProject& p) { p.Surroundings->width = -Infinity; },
+     "surroundings: width is not a finite number (-inf)", nullptr},
+    // Texts are never numbers, whatever they spell.
+    {"TextsSpellingNumbersAreNotBlamed", [](VProject& p) { Generic(p).productname = QStringLiteral("-inf"); },
+     [](VProject& p) { Generic(p).velocity = -Infinity; },
+     "supply chain, component 2 (VGeneric): velocity is not a finite number (-inf)", nullptr},
+    {"TextsSpellingNumbersAreSaved",
+     [](VProject& p) {
+         p.ProjectName = QStringLiteral("inf");
+         Generic(p).label = QStringLiteral("-inf");
+         Generic(p).productname = QStringLiteral("nan");
+         p.Room->roomname = QStringLiteral("nan");
+     },
+     nullptr, nullptr,
+     [](const VProject& p) {
+         EXPECT_EQ(p.ProjectName, QStringLiteral("inf"));
+         EXPECT_EQ(p.SupplyChain.At(1)->label, QStringLiteral("-inf"));
+         EXPECT_EQ(p.SupplyChain.At(1)->productname, QStringLiteral("nan"));
+         EXPECT_EQ(p.Room->roomname, QStringLiteral("nan"));
+     }},
+};
+INSTANTIATE_TEST_SUITE_P(, ProjectFileNumbers, ::testing::ValuesIn(NumberCases), CaseName);
 
 } // namespace
