@@ -8,10 +8,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
-#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cmath>
@@ -471,40 +469,20 @@ XmlDocument Parse(const QByteArray& bytes, const QString& path)
     return doc;
 }
 
-// The file version times ten; 0 when the file has none.
-int VersionOf(const XmlDocument& doc, QString* text = nullptr)
+// The file version times ten, compared as a number ("1.60", "1,6" and
+// " 1.6 " are all 16); 0 when the file has none.
+int VersionOf(const XmlDocument& doc)
 {
     const QString version = doc.documentElement().firstChildElement("version").text().trimmed();
-    if (text)
-        *text = version;
     if (version.isEmpty())
         return 0;
     ScopedDecimalSeparator point(QLatin1Char('.'));
     try {
-        return static_cast<int>(std::lround(ParseReal(version) * 10));
+        // Clamped: a huge number is no version, but must stay a whole number.
+        return static_cast<int>(std::clamp(std::round(ParseReal(version) * 10), -1e9, 1e9));
     } catch (const std::exception&) {
         return 0;
     }
-}
-
-// The version of a document read from the root's "version" element, times
-// ten; 0 when it cannot be told this way.
-int VersionText(const QByteArray& bytes)
-{
-    QXmlStreamReader reader(bytes);
-    if (!reader.readNextStartElement())
-        return 0;
-    while (reader.readNextStartElement()) {
-        if (reader.name() != QLatin1String("version")) {
-            reader.skipCurrentElement();
-            continue;
-        }
-        bool ok = false;
-        const double version =
-            reader.readElementText().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-        return ok ? static_cast<int>(std::lround(version * 10)) : 0;
-    }
-    return 0;
 }
 
 void SaveBytes(const QString& path, const QByteArray& bytes)
@@ -512,6 +490,128 @@ void SaveBytes(const QString& path, const QByteArray& bytes)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw ProjectFileError(QStringLiteral("%1: cannot save: %2").arg(path, file.errorString()));
+}
+
+// ---- Old files ----
+
+// Element names of an old outdoor room and what a surroundings calculation
+// calls them. Old files are matched without regard to case; the names whose
+// values change are written as the reader expects them.
+const std::pair<QLatin1StringView, QLatin1StringView> SurroundingsNames[] = {
+    {QLatin1StringView("local"), QLatin1StringView("surrounding")},
+    {QLatin1StringView("supplycomp"), QLatin1StringView("outletcomp")},
+    {QLatin1StringView("exhaustcomp"), QLatin1StringView("inletcomp")},
+    {QLatin1StringView("lwpressureside"), QLatin1StringView("lwpressuresidesurrounding")},
+    {QLatin1StringView("lwsuctionside"), QLatin1StringView("lwsuctionsidesurrounding")},
+    {QLatin1StringView("calcmode"), QLatin1StringView("calcmode")},
+    {QLatin1StringView("classtype"), QLatin1StringView("classtype")},
+};
+
+QString SurroundingsName(const QString& name)
+{
+    for (const auto& [from, to] : SurroundingsNames) {
+        if (name.compare(from, Qt::CaseInsensitive) == 0)
+            return to;
+    }
+    return name;
+}
+
+bool IsWholeNumber(const QString& text, int number)
+{
+    bool ok = false;
+    return text.trimmed().toInt(&ok) == number && ok;
+}
+
+// A copy of `from` made in `to` as a surroundings calculation has it: the
+// elements renamed, the room mode made the surroundings mode and a diffuser
+// made a hood. Texts (names, notes) are copied as they are.
+XmlElement SurroundingsCopy(XmlDocument& to, const XmlElement& from)
+{
+    const QString name = SurroundingsName(from.tagName());
+    XmlElement copy = to.createElement(name);
+    for (int i = 0; i < from.attributeCount(); ++i)
+        copy.setAttribute(from.attributeName(i), from.attributeValue(i));
+    QString text = from.text();
+    if (name == QLatin1String("calcmode") && IsWholeNumber(text, CodeNumber(CalculationMode::Room)))
+        text = QString::number(CodeNumber(CalculationMode::Surroundings));
+    else if (name == QLatin1String("classtype") &&
+             text.compare(QLatin1String("VGenericDiffusor"), Qt::CaseInsensitive) == 0)
+        text = QStringLiteral("VGenericHood");
+    if (!text.isEmpty())
+        copy.setText(text);
+    for (XmlElement child = from.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        copy.appendChild(SurroundingsCopy(to, child));
+    return copy;
+}
+
+// The attenuation type of the room of an old file: "attenuationtypeid" when
+// there, else "attenuationtype"; 0 when neither is a number.
+int OldRoomType(const XmlDocument& doc)
+{
+    const XmlElement local = doc.documentElement()
+                                 .firstChildElement(QStringLiteral("project"))
+                                 .firstChildElement(QStringLiteral("local"));
+    int type = 0;
+    for (const char* name : {"attenuationtype", "attenuationtypeid"}) {
+        const XmlElement e = local.firstChildElement(name);
+        if (!e.isNull()) {
+            bool ok = false;
+            const int value = e.text().trimmed().toInt(&ok);
+            type = ok ? value : 0;
+        }
+    }
+    return type;
+}
+
+// A file before version 1.7 whose room is an outdoor one (attenuation type
+// 6) holds a surroundings calculation; this is the document it becomes.
+// Nothing for any other file.
+std::optional<XmlDocument> ConvertedOldProject(const XmlDocument& doc)
+{
+    const int version = VersionOf(doc);
+    if (version == 0 || version >= 17 || OldRoomType(doc) != 6)
+        return std::nullopt;
+    XmlDocument converted;
+    converted.appendChild(SurroundingsCopy(converted, doc.documentElement()));
+    converted.documentElement().firstChildElement("version").setText(FileFormatVersion);
+    return converted;
+}
+
+// Writes `bytes` under the first free name of path.bak, path.1.bak,
+// path.2.bak, ... and returns it; an existing file is never replaced.
+QString WriteBackup(const QString& path, const QByteArray& bytes)
+{
+    for (int n = 0;; ++n) {
+        const QString name =
+            n == 0 ? path + QStringLiteral(".bak") : QStringLiteral("%1.%2.bak").arg(path).arg(n);
+        QFile file(name);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            const QFileInfo taken(name);
+            if (taken.exists() || taken.isSymLink())
+                continue;
+            throw ProjectFileError(QStringLiteral("%1: cannot save: %2").arg(name, file.errorString()));
+        }
+        const bool written = file.write(bytes) == bytes.size() && file.flush();
+        file.close();
+        if (!written || file.error() != QFileDevice::NoError) {
+            const QString reason = file.errorString();
+            file.remove();
+            throw ProjectFileError(QStringLiteral("%1: cannot save: %2").arg(name, reason));
+        }
+        return name;
+    }
+}
+
+// Replaces the old file with its converted document, its original kept beside it.
+void SaveConverted(const QString& path, const QByteArray& original, const XmlDocument& converted)
+{
+    const QString backup = WriteBackup(path, original);
+    try {
+        SaveBytes(path, converted.toByteArray(2));
+    } catch (const ProjectFileError&) {
+        QFile::remove(backup);
+        throw;
+    }
 }
 
 } // namespace
@@ -547,85 +647,37 @@ void WriteProjectFile(VProject& project, const QString& path)
     project.Changed = false;
 }
 
-std::optional<QByteArray> ConvertedOldProject(const QByteArray& bytes, const QString& path)
-{
-    // Current files need no conversion; their version is found without
-    // building the whole document.
-    const int quickVersion = VersionText(bytes);
-    if (quickVersion >= 17)
-        return std::nullopt;
-    const XmlDocument doc = Parse(bytes, path);
-    QString versionText;
-    const int version = VersionOf(doc, &versionText);
-    if (version == 0 || version >= 17)
-        return std::nullopt;
-    const XmlElement local = doc.documentElement()
-                                 .firstChildElement(QStringLiteral("project"))
-                                 .firstChildElement(QStringLiteral("local"));
-    int type = 0;
-    const XmlElement oldType = local.firstChildElement(QStringLiteral("attenuationtype"));
-    const XmlElement newType = local.firstChildElement(QStringLiteral("attenuationtypeid"));
-    bool ok = false;
-    if (!oldType.isNull()) {
-        const int value = oldType.text().trimmed().toInt(&ok);
-        type = ok ? value : 0;
-    }
-    if (!newType.isNull()) {
-        const int value = newType.text().trimmed().toInt(&ok);
-        type = ok ? value : 0;
-    }
-    if (type != 6)
-        return std::nullopt;
-
-    // The version as the shortest decimal text, as written in the file's own
-    // form, e.g. "1.6".
-    const QString shortVersion = QString::number(version / 10.0, 'g', 15);
-    QString text = QString::fromUtf8(bytes);
-    auto calcMode = [](CalculationMode mode) {
-        return QStringLiteral("<calcmode>%1</calcmode>").arg(CodeNumber(mode));
-    };
-    const std::pair<QString, QString> replacements[] = {
-        {QStringLiteral("<version>") + shortVersion + QStringLiteral("</version>"),
-         QStringLiteral("<version>1.9</version>")},
-        {calcMode(CalculationMode::Room), calcMode(CalculationMode::Surroundings)},
-        {QStringLiteral("<local"), QStringLiteral("<surrounding")},
-        {QStringLiteral("</local"), QStringLiteral("</surrounding")},
-        {QStringLiteral("VGenericDiffusor"), QStringLiteral("VGenericHood")},
-        {QStringLiteral("supplycomp"), QStringLiteral("outletcomp")},
-        {QStringLiteral("exhaustcomp"), QStringLiteral("inletcomp")},
-        {QStringLiteral("lwpressureside"), QStringLiteral("lwpressuresidesurrounding")},
-        {QStringLiteral("lwsuctionside"), QStringLiteral("lwsuctionsidesurrounding")},
-    };
-    for (const auto& [from, to] : replacements)
-        text.replace(from, to, Qt::CaseInsensitive);
-    return text.toUtf8();
-}
-
 bool ConvertOldProjectFile(const QString& path)
 {
     const QByteArray bytes = ReadBytes(path);
-    const std::optional<QByteArray> converted = ConvertedOldProject(bytes, path);
+    const std::optional<XmlDocument> converted = ConvertedOldProject(Parse(bytes, path));
     if (!converted)
         return false;
-    // Keep the user's original beside the converted file.
-    const QString backup = path + QStringLiteral(".bak");
-    QFile::remove(backup);
-    SaveBytes(backup, bytes);
-    SaveBytes(path, *converted);
+    SaveConverted(path, bytes, *converted);
     return true;
 }
 
 std::unique_ptr<VProject> LoadProjectFile(const QString& path, OldFileConversion conversion)
 {
-    if (conversion == OldFileConversion::InPlace)
-        ConvertOldProjectFile(path);
-    QByteArray bytes = ReadBytes(path);
-    if (conversion == OldFileConversion::InMemory) {
-        if (std::optional<QByteArray> converted = ConvertedOldProject(bytes, path))
-            bytes = std::move(*converted);
-    }
+    const QByteArray bytes = ReadBytes(path);
     ScopedDecimalSeparator point(QLatin1Char('.'));
-    const XmlDocument doc = Parse(bytes, path);
+    XmlDocument doc = Parse(bytes, path);
+    bool differsFromFile = false;
+    if (std::optional<XmlDocument> converted = ConvertedOldProject(doc)) {
+        differsFromFile = true;
+        if (conversion == OldFileConversion::InPlace) {
+            try {
+                SaveConverted(path, bytes, *converted);
+                differsFromFile = false;
+            } catch (const ProjectFileError& e) {
+                ReportMessage(
+                    QStringLiteral("%1: converted in memory only, as the converted file could not be "
+                                   "saved (%2)")
+                        .arg(path, e.text()));
+            }
+        }
+        doc = std::move(*converted);
+    }
     const int version = VersionOf(doc);
     if (version == 0)
         throw ProjectFileError(QStringLiteral("%1: not a project file (it has no version)").arg(path));
@@ -656,6 +708,7 @@ std::unique_ptr<VProject> LoadProjectFile(const QString& path, OldFileConversion
             QStringLiteral("%1: damaged project file: %2").arg(path, QString::fromUtf8(e.what())));
     }
     project->FileName = path;
+    project->Changed = differsFromFile;
     return project;
 }
 

@@ -45,13 +45,19 @@ enum class OldFileConversion
 // ProjectFileError when the file cannot be read, is not XML, has no version
 // or holds a value that is not a number or not finite (named by its
 // component or room); an unknown component class is reported through the
-// message sink ("Error loading object") and skipped.
+// message sink ("Error loading object") and skipped. An old file converted
+// only in memory counts as changed; with InPlace that happens when the
+// converted file cannot be saved, which is reported through the message sink.
 std::unique_ptr<VProject> LoadProjectFile(const QString& path,
                                           OldFileConversion conversion = OldFileConversion::InMemory);
 
-// Converts an old outdoor-room file to a surroundings calculation in place.
-// The original is kept beside it as path + ".bak". Returns true when the file
-// was converted.
+// Converts an old outdoor-room file to a surroundings calculation in place:
+// element names are changed in the parsed document, so texts stay as they are
+// whatever the file's encoding, and the file is saved as UTF-8. The original
+// is kept beside it under the first free name of path + ".bak", path +
+// ".1.bak", ...; no file is ever replaced but the converted one. Returns true
+// when the file was converted; a file that is not converted is not touched.
+// Throws ProjectFileError when the file cannot be read or saved.
 bool ConvertOldProjectFile(const QString& path);
 
 // The component a file's element describes, by its class name; nullptr for an

@@ -15,10 +15,14 @@
 
 #include "testutil.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QStringEncoder>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <cmath>
 #include <limits>
@@ -381,6 +385,181 @@ TEST_F(ProjectFileTest, AnOldOutdoorRoomBecomesASurroundingsCalculation)
     LoadProjectFile(path, OldFileConversion::InPlace);
     EXPECT_EQ(DocumentText(path), converted);
 }
+
+// An outdoor room (attenuation type 6) or another room saved by a version
+// before 1.7, with `version` spelled as the file spells it, in `encoding`.
+QByteArray OldRoomFile(const char* version, const char* encoding = "UTF-8", int type = 6)
+{
+    const QString text =
+        QStringLiteral(
+            "<?xml version=\"1.0\" encoding=\"%1\"?>\n<zentrasound><version>%2</version><project>"
+            "<data print=\"no\"><projectname>Roof</projectname>"
+            "<projectnote>supplycomp and exhaustcomp stay in this note</projectnote></data>"
+            "<calcmode>2</calcmode><local print=\"no\"><roomname>S\u00fcd</roomname>"
+            "<attenuationtypeid>%3</attenuationtypeid></local></project>"
+            "<SupplyComp><s_component><classtype>VGenericDiffusor</classtype>"
+            "<label>VGenericDiffusor grille</label></s_component></SupplyComp>"
+            "<exhaustcomp><e_component><classtype>VFanObject</classtype>"
+            "<lwpressureside><Freq63>80</Freq63></lwpressureside></e_component></exhaustcomp></zentrasound>")
+            .arg(QLatin1String(encoding), QLatin1String(version))
+            .arg(type);
+    if (QLatin1String(encoding) == QLatin1String("UTF-16"))
+        return QStringEncoder(QStringEncoder::Utf16, QStringEncoder::Flag::WriteBom)(text);
+    if (QLatin1String(encoding) == QLatin1String("ISO-8859-1"))
+        return text.toLatin1();
+    return text.toUtf8();
+}
+
+QStringList FolderFiles(const test::TempFolder& folder)
+{
+    return QDir(folder.root()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// What the old outdoor room file is read as: a surroundings calculation,
+// with the user's texts as they were.
+void ExpectConvertedOutdoorRoom(const VProject& p)
+{
+    EXPECT_EQ(p.CalcMode, CalculationMode::Surroundings);
+    EXPECT_EQ(p.Surroundings->roomname, QStringLiteral("S\u00fcd"));
+    EXPECT_TRUE(p.Room->roomname.isEmpty());
+    EXPECT_EQ(p.Note, QStringLiteral("supplycomp and exhaustcomp stay in this note"));
+    EXPECT_EQ(p.SupplyChain.Count(), 0);
+    ASSERT_EQ(p.OutletChain.Count(), 1);
+    EXPECT_EQ(p.OutletChain.At(0)->classtype, QStringLiteral("VGenericHood"));
+    EXPECT_EQ(p.OutletChain.At(0)->label, QStringLiteral("VGenericDiffusor grille"));
+    ASSERT_EQ(p.InletChain.Count(), 1);
+    const auto& fan = dynamic_cast<const VFanObject&>(*p.InletChain.At(0));
+    EXPECT_EQ(fan.Spectrum(FanSpectrum::PressureSideSurroundings)[0], 80);
+}
+
+struct OldFileCase
+{
+    const char* name;
+    const char* version;
+    const char* encoding;
+};
+
+using ProjectFileOldOutdoorRoom = ProjectFileCaseTest<OldFileCase>;
+
+TEST_P(ProjectFileOldOutdoorRoom, IsConvertedOnDiskWithTheOriginalKept)
+{
+    const OldFileCase& c = GetParam();
+    const QByteArray original = OldRoomFile(c.version, c.encoding);
+    folder.write("old.zs4", original);
+    const QString path = folder.path("old.zs4");
+
+    auto shown = LoadProjectFile(path, OldFileConversion::InMemory);
+    ExpectConvertedOutdoorRoom(*shown);
+    EXPECT_TRUE(shown->Changed);
+    EXPECT_EQ(FolderFiles(folder), QStringList{"old.zs4"});
+    EXPECT_EQ(folder.read("old.zs4"), original);
+
+    CapturedMessages messages;
+    auto loaded = LoadProjectFile(path, OldFileConversion::InPlace);
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('\n').toStdString();
+    ExpectConvertedOutdoorRoom(*loaded);
+    EXPECT_FALSE(loaded->Changed);
+    EXPECT_EQ(folder.read("old.zs4.bak"), original);
+    EXPECT_TRUE(DocumentText(path).contains(QStringLiteral("<version>1.9</version>")));
+    // The converted file reads the same and is left as it is.
+    const QByteArray converted = folder.read("old.zs4");
+    ExpectConvertedOutdoorRoom(*LoadProjectFile(path, OldFileConversion::InPlace));
+    EXPECT_EQ(folder.read("old.zs4"), converted);
+    EXPECT_EQ(FolderFiles(folder), (QStringList{"old.zs4", "old.zs4.bak"}));
+}
+
+const OldFileCase OldFileCases[] = {
+    {"Utf8", "1.6", "UTF-8"},          {"Latin1", "1.6", "ISO-8859-1"},  {"Utf16", "1.5", "UTF-16"},
+    {"TrailingZero", "1.60", "UTF-8"}, {"DecimalComma", "1,6", "UTF-8"}, {"Blanks", " 1.6 ", "UTF-8"},
+};
+INSTANTIATE_TEST_SUITE_P(, ProjectFileOldOutdoorRoom, ::testing::ValuesIn(OldFileCases), CaseName);
+
+TEST_F(ProjectFileTest, AConversionNeverOverwritesABackup)
+{
+    const QByteArray original = OldRoomFile("1.6");
+    folder.write("old.zs4", original);
+    folder.write("old.zs4.bak", "first");
+    folder.write("old.zs4.1.bak", "second");
+    ExpectConvertedOutdoorRoom(*LoadProjectFile(folder.path("old.zs4"), OldFileConversion::InPlace));
+    EXPECT_EQ(folder.read("old.zs4.bak"), "first");
+    EXPECT_EQ(folder.read("old.zs4.1.bak"), "second");
+    EXPECT_EQ(folder.read("old.zs4.2.bak"), original);
+}
+
+struct NotConvertedCase
+{
+    const char* name;
+    const char* version;
+    int type;
+};
+
+using ProjectFileNotConverted = ProjectFileCaseTest<NotConvertedCase>;
+
+TEST_P(ProjectFileNotConverted, IsNeverRewritten)
+{
+    const NotConvertedCase& c = GetParam();
+    const QByteArray original = OldRoomFile(c.version, "UTF-8", c.type);
+    folder.write("room.zs4", original);
+    EXPECT_FALSE(ConvertOldProjectFile(folder.path("room.zs4")));
+    LoadProjectFile(folder.path("room.zs4"), OldFileConversion::InPlace);
+    EXPECT_EQ(folder.read("room.zs4"), original);
+    EXPECT_EQ(FolderFiles(folder), QStringList{"room.zs4"});
+}
+
+const NotConvertedCase NotConvertedCases[] = {
+    {"Version1_7", "1.7", 6},
+    {"Version1_70", "1.70", 6},
+    {"VersionWithComma", " 1,7", 6},
+    {"IndoorRoom", "1.6", 2},
+};
+INSTANTIATE_TEST_SUITE_P(, ProjectFileNotConverted, ::testing::ValuesIn(NotConvertedCases), CaseName);
+
+struct UnwritableCase
+{
+    const char* name;
+    bool readOnlyFolder; // root may write there anyway
+    QString (*fileName)();
+};
+
+using ProjectFileUnwritable = ProjectFileCaseTest<UnwritableCase>;
+
+// An old file where its converted copy cannot be saved still opens, converted in memory.
+TEST_P(ProjectFileUnwritable, AnOldFileIsConvertedInMemory)
+{
+    const UnwritableCase& c = GetParam();
+    if (c.readOnlyFolder && geteuid() == 0)
+        GTEST_SKIP() << "a read-only folder is writable for root";
+    const QByteArray original = OldRoomFile("1.6");
+    const QString name = c.fileName();
+    folder.write(name, original);
+    const QString path = folder.path(name);
+    const QFile::Permissions permissions = QFile::permissions(folder.root());
+    if (c.readOnlyFolder) {
+        ASSERT_TRUE(QFile::setPermissions(folder.root(), QFile::ReadOwner | QFile::ExeOwner));
+    }
+
+    CapturedMessages messages;
+    auto loaded = LoadProjectFile(path, OldFileConversion::InPlace);
+    EXPECT_THROW(ConvertOldProjectFile(path), ProjectFileError);
+    QFile::setPermissions(folder.root(), permissions);
+
+    ExpectConvertedOutdoorRoom(*loaded);
+    // It differs from its file, so it counts as changed.
+    EXPECT_TRUE(loaded->Changed);
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_TRUE(messages.texts[0].contains(path)) << messages.texts[0].toStdString();
+    EXPECT_TRUE(messages.texts[0].contains(QLatin1String("converted in memory only")))
+        << messages.texts[0].toStdString();
+    EXPECT_EQ(folder.read(name), original);
+    EXPECT_EQ(FolderFiles(folder), QStringList{name});
+}
+
+const UnwritableCase UnwritableCases[] = {
+    // The backup's name would be longer than a file name may be.
+    {"NameTooLongForABackup", false, [] { return QString(251, QLatin1Char('o')) + QStringLiteral(".zs4"); }},
+    {"ReadOnlyFolder", true, [] { return QStringLiteral("old.zs4"); }},
+};
+INSTANTIATE_TEST_SUITE_P(, ProjectFileUnwritable, ::testing::ValuesIn(UnwritableCases), CaseName);
 
 // A saved project and its text.
 struct SavedProject
