@@ -10,12 +10,15 @@
 
 #include "testutil.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 using namespace zs;
 
@@ -139,26 +142,67 @@ INSTANTIATE_TEST_SUITE_P(, ProjectCliBadInput, ::testing::ValuesIn(BadInputCases
 
 } // namespace
 
-TEST_F(ProjectCli, ReadingAnOldOutdoorRoomFileNeverRewritesIt)
+namespace {
+
+// Every file of a folder with its bytes.
+std::map<QString, QByteArray> FolderState(const test::TempFolder& folder)
+{
+    std::map<QString, QByteArray> state;
+    for (const QString& name : QDir(folder.root()).entryList(QDir::Files | QDir::Hidden))
+        state[name] = folder.read(name);
+    return state;
+}
+
+} // namespace
+
+TEST_F(ProjectCli, ReadingAnOldOutdoorRoomFileNeverWritesAFile)
 {
     const QByteArray original =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<zentrasound><version>1.6</version>"
         "<project><calcmode>2</calcmode><local><roomname>Yard</roomname>"
-        "<attenuationtypeid>6</attenuationtypeid></local></project></zentrasound>";
+        "<attenuationtypeid>6</attenuationtypeid></local></project>"
+        "<supplycomp><s_component><classtype>VFanObject</classtype></s_component></supplycomp></zentrasound>";
     folder.write("outdoor.zs4", original);
     const QString old = folder.path("outdoor.zs4");
-    const QString out = folder.path("recalculated.zs4");
+    const std::map<QString, QByteArray> before = FolderState(folder);
+    const QString data = QStringLiteral(ZS_PROGRAM_DIR "/Data");
     for (const QStringList& args :
-         {QStringList{"project", "show", old}, QStringList{"project", "recalc", old, "-o", out}}) {
+         {QStringList{"project", "show", old}, QStringList{"project", "show", old, "--recalc"},
+          QStringList{"select", "lw", "--data", data, "--kind", "Circ", "--diameter", "315", "--flow", "500",
+                      "--pressure", "100", "--lwafter", "40", "--project", old, "--position", "0"}}) {
         SCOPED_TRACE(args.join(' ').toStdString());
-        const auto r = test::RunCli(args);
-        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-        EXPECT_EQ(folder.read("outdoor.zs4"), original);
-        EXPECT_FALSE(QFile::exists(old + QStringLiteral(".bak")));
+        test::RunCli(args);
+        EXPECT_EQ(FolderState(folder), before);
     }
     // It is read as the surroundings calculation it becomes.
     const QJsonObject shown = QJsonDocument::fromJson(test::RunCli({"project", "show", old}).out).object();
     EXPECT_EQ(shown["project"].toObject()["calcmode"].toInt(), 5);
     EXPECT_EQ(shown["surrounding"].toObject()["roomname"].toString(), QStringLiteral("Yard"));
+
+    // Recalculating writes the file it is told to, nothing else.
+    const QString out = folder.path("recalculated.zs4");
+    const auto r = test::RunCli({"project", "recalc", old, "-o", out});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    std::map<QString, QByteArray> after = FolderState(folder);
+    EXPECT_EQ(after.erase(QStringLiteral("recalculated.zs4")), 1u);
+    EXPECT_EQ(after, before);
     EXPECT_EQ(LoadProjectFile(out)->CalcMode, CalculationMode::Surroundings);
+}
+
+TEST_F(ProjectCli, ARecalculationThatCannotBeSavedKeepsTheOldFile)
+{
+    {
+        auto project = LoadProjectFile(path);
+        project->SupplyChain.At(1)->attenuation.fill(-5000);
+        WriteProjectFile(*project, path);
+    }
+    const QString out = folder.path("out.zs4");
+    folder.write("out.zs4", "previous");
+    const auto r = test::RunCli({"project", "recalc", path, "-o", out});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QLatin1String("cannot save"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QLatin1String("supply chain, component 2 (VCircStraight): lwafter")))
+        << r.err.toStdString();
+    EXPECT_EQ(folder.read("out.zs4"), "previous");
+    EXPECT_NO_THROW(LoadProjectFile(path));
 }

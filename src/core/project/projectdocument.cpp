@@ -26,8 +26,11 @@ void ProjectDocument::NewProject()
 void ProjectDocument::Load(const QString& path)
 {
     std::unique_ptr<VProject> loaded = LoadProjectFile(path, OldFileConversion::InPlace);
+    const bool differsFromFile = loaded->Changed; // converted in memory only
     projectFromFile_ = true;
     Replace(std::move(loaded));
+    if (differsFromFile)
+        SetChanged(true);
 }
 
 void ProjectDocument::Recover(const QString& copyPath, const QString& originalFileName)

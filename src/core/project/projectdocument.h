@@ -95,8 +95,10 @@ public:
     // project no longer counts as loaded from a file.
     void NewProject();
     // Replaces the project with the file's. An old outdoor-room file is
-    // converted on disk first, its original kept beside it. Throws
-    // ProjectFileError and keeps the current project when the file cannot be read.
+    // converted on disk first, its original kept beside it; where the
+    // converted file cannot be saved the project is converted in memory only
+    // and counts as changed. Throws ProjectFileError and keeps the current
+    // project when the file cannot be read.
     void Load(const QString& path);
     // Replaces the project with a recovered copy: it takes back the file name
     // it had and counts as changed, since it was never saved there.

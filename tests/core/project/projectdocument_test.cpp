@@ -1,3 +1,4 @@
+#include "acoustics/messagesink.h"
 #include "components/ductparts.h"
 #include "project/project.h"
 #include "project/projectdocument.h"
@@ -129,6 +130,23 @@ TEST_F(ProjectDocumentTest, OnlyALoadedProjectCountsAsFromFile)
     EXPECT_TRUE(document.ProjectFromFile());
     document.NewProject(); // a fresh project is not from a file
     EXPECT_FALSE(document.ProjectFromFile());
+}
+
+TEST_F(ProjectDocumentTest, AnOldFileThatCannotBeSavedConvertedOpensAsChanged)
+{
+    // The backup's name would be longer than a file name may be.
+    const QString name = QString(251, QLatin1Char('o')) + QStringLiteral(".zs4");
+    const QByteArray original =
+        "<zentrasound><version>1.6</version><project><calcmode>2</calcmode>"
+        "<local><attenuationtypeid>6</attenuationtypeid></local></project></zentrasound>";
+    folder.write(name, original);
+    CapturedMessages messages;
+    document.Load(folder.path(name));
+    EXPECT_EQ(document.Project().CalcMode, CalculationMode::Surroundings);
+    EXPECT_EQ(document.FileName(), folder.path(name));
+    EXPECT_TRUE(document.IsChanged());
+    EXPECT_EQ(messages.texts.size(), 1);
+    EXPECT_EQ(folder.read(name), original);
 }
 
 TEST_F(ProjectDocumentTest, ARecoveredCopyTakesBackItsFileNameAndCountsAsChanged)

@@ -10,15 +10,22 @@
 #include "components/tees.h"
 #include "project/project.h"
 #include "project/projectfile.h"
+#include "project/recalc.h"
 #include "project/settings.h"
 
 #include "testutil.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QStringEncoder>
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cmath>
+#include <limits>
 #include <string>
 
 using namespace zs;
@@ -379,6 +386,181 @@ TEST_F(ProjectFileTest, AnOldOutdoorRoomBecomesASurroundingsCalculation)
     EXPECT_EQ(DocumentText(path), converted);
 }
 
+// An outdoor room (attenuation type 6) or another room saved by a version
+// before 1.7, with `version` spelled as the file spells it, in `encoding`.
+QByteArray OldRoomFile(const char* version, const char* encoding = "UTF-8", int type = 6)
+{
+    const QString text =
+        QStringLiteral(
+            "<?xml version=\"1.0\" encoding=\"%1\"?>\n<zentrasound><version>%2</version><project>"
+            "<data print=\"no\"><projectname>Roof</projectname>"
+            "<projectnote>supplycomp and exhaustcomp stay in this note</projectnote></data>"
+            "<calcmode>2</calcmode><local print=\"no\"><roomname>S\u00fcd</roomname>"
+            "<attenuationtypeid>%3</attenuationtypeid></local></project>"
+            "<SupplyComp><s_component><classtype>VGenericDiffusor</classtype>"
+            "<label>VGenericDiffusor grille</label></s_component></SupplyComp>"
+            "<exhaustcomp><e_component><classtype>VFanObject</classtype>"
+            "<lwpressureside><Freq63>80</Freq63></lwpressureside></e_component></exhaustcomp></zentrasound>")
+            .arg(QLatin1String(encoding), QLatin1String(version))
+            .arg(type);
+    if (QLatin1String(encoding) == QLatin1String("UTF-16"))
+        return QStringEncoder(QStringEncoder::Utf16, QStringEncoder::Flag::WriteBom)(text);
+    if (QLatin1String(encoding) == QLatin1String("ISO-8859-1"))
+        return text.toLatin1();
+    return text.toUtf8();
+}
+
+QStringList FolderFiles(const test::TempFolder& folder)
+{
+    return QDir(folder.root()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// What the old outdoor room file is read as: a surroundings calculation,
+// with the user's texts as they were.
+void ExpectConvertedOutdoorRoom(const VProject& p)
+{
+    EXPECT_EQ(p.CalcMode, CalculationMode::Surroundings);
+    EXPECT_EQ(p.Surroundings->roomname, QStringLiteral("S\u00fcd"));
+    EXPECT_TRUE(p.Room->roomname.isEmpty());
+    EXPECT_EQ(p.Note, QStringLiteral("supplycomp and exhaustcomp stay in this note"));
+    EXPECT_EQ(p.SupplyChain.Count(), 0);
+    ASSERT_EQ(p.OutletChain.Count(), 1);
+    EXPECT_EQ(p.OutletChain.At(0)->classtype, QStringLiteral("VGenericHood"));
+    EXPECT_EQ(p.OutletChain.At(0)->label, QStringLiteral("VGenericDiffusor grille"));
+    ASSERT_EQ(p.InletChain.Count(), 1);
+    const auto& fan = dynamic_cast<const VFanObject&>(*p.InletChain.At(0));
+    EXPECT_EQ(fan.Spectrum(FanSpectrum::PressureSideSurroundings)[0], 80);
+}
+
+struct OldFileCase
+{
+    const char* name;
+    const char* version;
+    const char* encoding;
+};
+
+using ProjectFileOldOutdoorRoom = ProjectFileCaseTest<OldFileCase>;
+
+TEST_P(ProjectFileOldOutdoorRoom, IsConvertedOnDiskWithTheOriginalKept)
+{
+    const OldFileCase& c = GetParam();
+    const QByteArray original = OldRoomFile(c.version, c.encoding);
+    folder.write("old.zs4", original);
+    const QString path = folder.path("old.zs4");
+
+    auto shown = LoadProjectFile(path, OldFileConversion::InMemory);
+    ExpectConvertedOutdoorRoom(*shown);
+    EXPECT_TRUE(shown->Changed);
+    EXPECT_EQ(FolderFiles(folder), QStringList{"old.zs4"});
+    EXPECT_EQ(folder.read("old.zs4"), original);
+
+    CapturedMessages messages;
+    auto loaded = LoadProjectFile(path, OldFileConversion::InPlace);
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('\n').toStdString();
+    ExpectConvertedOutdoorRoom(*loaded);
+    EXPECT_FALSE(loaded->Changed);
+    EXPECT_EQ(folder.read("old.zs4.bak"), original);
+    EXPECT_TRUE(DocumentText(path).contains(QStringLiteral("<version>1.9</version>")));
+    // The converted file reads the same and is left as it is.
+    const QByteArray converted = folder.read("old.zs4");
+    ExpectConvertedOutdoorRoom(*LoadProjectFile(path, OldFileConversion::InPlace));
+    EXPECT_EQ(folder.read("old.zs4"), converted);
+    EXPECT_EQ(FolderFiles(folder), (QStringList{"old.zs4", "old.zs4.bak"}));
+}
+
+const OldFileCase OldFileCases[] = {
+    {"Utf8", "1.6", "UTF-8"},          {"Latin1", "1.6", "ISO-8859-1"},  {"Utf16", "1.5", "UTF-16"},
+    {"TrailingZero", "1.60", "UTF-8"}, {"DecimalComma", "1,6", "UTF-8"}, {"Blanks", " 1.6 ", "UTF-8"},
+};
+INSTANTIATE_TEST_SUITE_P(, ProjectFileOldOutdoorRoom, ::testing::ValuesIn(OldFileCases), CaseName);
+
+TEST_F(ProjectFileTest, AConversionNeverOverwritesABackup)
+{
+    const QByteArray original = OldRoomFile("1.6");
+    folder.write("old.zs4", original);
+    folder.write("old.zs4.bak", "first");
+    folder.write("old.zs4.1.bak", "second");
+    ExpectConvertedOutdoorRoom(*LoadProjectFile(folder.path("old.zs4"), OldFileConversion::InPlace));
+    EXPECT_EQ(folder.read("old.zs4.bak"), "first");
+    EXPECT_EQ(folder.read("old.zs4.1.bak"), "second");
+    EXPECT_EQ(folder.read("old.zs4.2.bak"), original);
+}
+
+struct NotConvertedCase
+{
+    const char* name;
+    const char* version;
+    int type;
+};
+
+using ProjectFileNotConverted = ProjectFileCaseTest<NotConvertedCase>;
+
+TEST_P(ProjectFileNotConverted, IsNeverRewritten)
+{
+    const NotConvertedCase& c = GetParam();
+    const QByteArray original = OldRoomFile(c.version, "UTF-8", c.type);
+    folder.write("room.zs4", original);
+    EXPECT_FALSE(ConvertOldProjectFile(folder.path("room.zs4")));
+    LoadProjectFile(folder.path("room.zs4"), OldFileConversion::InPlace);
+    EXPECT_EQ(folder.read("room.zs4"), original);
+    EXPECT_EQ(FolderFiles(folder), QStringList{"room.zs4"});
+}
+
+const NotConvertedCase NotConvertedCases[] = {
+    {"Version1_7", "1.7", 6},
+    {"Version1_70", "1.70", 6},
+    {"VersionWithComma", " 1,7", 6},
+    {"IndoorRoom", "1.6", 2},
+};
+INSTANTIATE_TEST_SUITE_P(, ProjectFileNotConverted, ::testing::ValuesIn(NotConvertedCases), CaseName);
+
+struct UnwritableCase
+{
+    const char* name;
+    bool readOnlyFolder; // root may write there anyway
+    QString (*fileName)();
+};
+
+using ProjectFileUnwritable = ProjectFileCaseTest<UnwritableCase>;
+
+// An old file where its converted copy cannot be saved still opens, converted in memory.
+TEST_P(ProjectFileUnwritable, AnOldFileIsConvertedInMemory)
+{
+    const UnwritableCase& c = GetParam();
+    if (c.readOnlyFolder && geteuid() == 0)
+        GTEST_SKIP() << "a read-only folder is writable for root";
+    const QByteArray original = OldRoomFile("1.6");
+    const QString name = c.fileName();
+    folder.write(name, original);
+    const QString path = folder.path(name);
+    const QFile::Permissions permissions = QFile::permissions(folder.root());
+    if (c.readOnlyFolder) {
+        ASSERT_TRUE(QFile::setPermissions(folder.root(), QFile::ReadOwner | QFile::ExeOwner));
+    }
+
+    CapturedMessages messages;
+    auto loaded = LoadProjectFile(path, OldFileConversion::InPlace);
+    EXPECT_THROW(ConvertOldProjectFile(path), ProjectFileError);
+    QFile::setPermissions(folder.root(), permissions);
+
+    ExpectConvertedOutdoorRoom(*loaded);
+    // It differs from its file, so it counts as changed.
+    EXPECT_TRUE(loaded->Changed);
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_TRUE(messages.texts[0].contains(path)) << messages.texts[0].toStdString();
+    EXPECT_TRUE(messages.texts[0].contains(QLatin1String("converted in memory only")))
+        << messages.texts[0].toStdString();
+    EXPECT_EQ(folder.read(name), original);
+    EXPECT_EQ(FolderFiles(folder), QStringList{name});
+}
+
+const UnwritableCase UnwritableCases[] = {
+    // The backup's name would be longer than a file name may be.
+    {"NameTooLongForABackup", false, [] { return QString(251, QLatin1Char('o')) + QStringLiteral(".zs4"); }},
+    {"ReadOnlyFolder", true, [] { return QStringLiteral("old.zs4"); }},
+};
+INSTANTIATE_TEST_SUITE_P(, ProjectFileUnwritable, ::testing::ValuesIn(UnwritableCases), CaseName);
+
 // A saved project and its text.
 struct SavedProject
 {
@@ -436,6 +618,33 @@ const BadFileCase BadFileCases[] = {
                                       QStringLiteral("<calcmode>two</calcmode>"));
      },
      "damaged project file"},
+    // Numbers no calculation can use are refused, naming where they are.
+    {"InfiniteProjectValue",
+     [](const QString& good) {
+         return QString(good).replace(QStringLiteral("<maxflow>333.3</maxflow>"),
+                                      QStringLiteral("<maxflow>inf</maxflow>"));
+     },
+     "damaged project file: 'inf'"},
+    {"InfiniteComponentValue",
+     [](const QString& good) {
+         return ReplaceFirst(good, QStringLiteral("<flow>101.25<"), QStringLiteral("<flow>-inf<"));
+     },
+     "silencer list, component 1 (VCircSilencer): '-inf'"},
+    {"NanBand",
+     [](const QString& good) {
+         return ReplaceFirst(good, QStringLiteral("<Freq63>70.125<"), QStringLiteral("<Freq63>nan<"));
+     },
+     "silencer list, component 1 (VCircSilencer): 'nan'"},
+    {"OverflowingBand",
+     [](const QString& good) {
+         return ReplaceFirst(good, QStringLiteral("<Freq63>70.125<"), QStringLiteral("<Freq63>1e999<"));
+     },
+     "silencer list, component 1 (VCircSilencer): '1e999'"},
+    {"OverflowingRoomValue",
+     [](const QString& good) {
+         return ReplaceFirst(good, QStringLiteral("<length>7.5<"), QStringLiteral("<length>-1e999<"));
+     },
+     "room: '-1e999'"},
 };
 INSTANTIATE_TEST_SUITE_P(, ProjectFileBad, ::testing::ValuesIn(BadFileCases), CaseName);
 
@@ -453,5 +662,123 @@ TEST_F(ProjectFileTest, AnUnwritableSaveChangesNothing)
     EXPECT_EQ(saved.project.FileName, saved.path);
     EXPECT_EQ(DocumentText(saved.path), saved.text);
 }
+
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+
+// A fan feeding two generic components: values stored in the second one
+// carry on to the third when the chain is recalculated.
+struct NumberCase
+{
+    const char* name;
+    void (*stored)(VProject&);   // values the project is saved and loaded with
+    void (*computed)(VProject&); // values a calculation left, after recalculating; may be null
+    const char* refusal;         // what the refused save says; null when it saves
+    void (*check)(const VProject& reloaded);
+};
+
+using ProjectFileNumbers = ProjectFileCaseTest<NumberCase>;
+
+VBaseComponent& Generic(VProject& p)
+{
+    return *p.SupplyChain.At(1);
+}
+
+TEST_P(ProjectFileNumbers, ASaveWritesOnlyNumbersThatReadBack)
+{
+    const NumberCase& c = GetParam();
+    VProject project;
+    project.CalcMode = CalculationMode::Room;
+    Add<VFanObject>(project.SupplyChain, 1);
+    Add<VGeneric>(project.SupplyChain, 2);
+    Add<VGeneric>(project.SupplyChain, 3);
+    c.stored(project);
+    const QString stored = folder.path("stored.zs4");
+    WriteProjectFile(project, stored);
+    auto loaded = LoadProjectFile(stored);
+    RecalculateProject(*loaded);
+    if (c.computed)
+        c.computed(*loaded);
+
+    const SavedProject previous(folder);
+    loaded->Changed = true;
+    if (c.refusal) {
+        try {
+            WriteProjectFile(*loaded, previous.path);
+            ADD_FAILURE() << "saved";
+        } catch (const ProjectFileError& e) {
+            EXPECT_TRUE(e.text().contains(previous.path)) << e.what();
+            EXPECT_TRUE(e.text().contains(QLatin1String(c.refusal))) << e.what();
+        }
+        EXPECT_EQ(DocumentText(previous.path), previous.text);
+        EXPECT_TRUE(loaded->Changed);
+        return;
+    }
+    WriteProjectFile(*loaded, previous.path);
+    auto reloaded = LoadProjectFile(previous.path);
+    c.check(*reloaded);
+}
+
+const NumberCase NumberCases[] = {
+    {"HugeNegativeAttenuation", [](VProject& p) { Generic(p).attenuation[0] = -5000; }, nullptr,
+     "supply chain, component 2 (VGeneric): lwafter/Freq63 is not a finite number (inf)", nullptr},
+    {"LowestAttenuation", [](VProject& p) { Generic(p).attenuation[2] = -1e308; }, nullptr,
+     "supply chain, component 2 (VGeneric): lwafter/Freq250", nullptr},
+    {"HighestAttenuation",
+     [](VProject& p) {
+         Generic(p).attenuation[0] = 1e308;
+         Generic(p).soundgeneration[0] = 0;
+     },
+     nullptr, nullptr, [](const VProject& p) { EXPECT_EQ(p.SupplyChain.At(2)->lwbefore[0], -1000); }},
+    // A band left without any sound falls to minus infinity; the file keeps
+    // it as the -1000 dB the calculation uses for no sound.
+    {"SilencedBand",
+     [](VProject& p) {
+         Generic(p).attenuation[0] = 1e308;
+         Generic(p).soundgeneration[0] = std::numeric_limits<std::int32_t>::min();
+     },
+     nullptr, nullptr,
+     [](const VProject& p) {
+         EXPECT_EQ(p.SupplyChain.At(1)->lwafter[0], -1000);
+         EXPECT_EQ(p.SupplyChain.At(2)->lwbefore[0], -1000);
+     }},
+    {"ExtremeFlowAndProjectValues",
+     [](VProject& p) {
+         Generic(p).flow = 1e308;
+         Generic(p).velocity = -1e308;
+         p.AirFlow = 1e308;
+         p.MaxPressure = -1e308;
+     },
+     nullptr, nullptr,
+     [](const VProject& p) {
+         EXPECT_EQ(p.SupplyChain.At(1)->flow, 1e308);
+         EXPECT_EQ(p.SupplyChain.At(1)->velocity, -1e308);
+         EXPECT_EQ(p.AirFlow, 1e308);
+     }},
+    {"ComputedNotANumber", [](VProject&) {}, [](VProject& p) { Generic(p).velocity = std::nan(""); },
+     "supply chain, component 2 (VGeneric): velocity is not a finite number (nan)", nullptr},
+    {"ComputedProjectValue", [](VProject&) {}, [](VProject& p) { p.MaxPressure = Infinity; },
+     "project: maxpressure is not a finite number (inf)", nullptr},
+    {"ComputedRoomValue", [](VProject&) {}, [](VProject& p) { p.Surroundings->width = -Infinity; },
+     "surroundings: width is not a finite number (-inf)", nullptr},
+    // Texts are never numbers, whatever they spell.
+    {"TextsSpellingNumbersAreNotBlamed", [](VProject& p) { Generic(p).productname = QStringLiteral("-inf"); },
+     [](VProject& p) { Generic(p).velocity = -Infinity; },
+     "supply chain, component 2 (VGeneric): velocity is not a finite number (-inf)", nullptr},
+    {"TextsSpellingNumbersAreSaved",
+     [](VProject& p) {
+         p.ProjectName = QStringLiteral("inf");
+         Generic(p).label = QStringLiteral("-inf");
+         Generic(p).productname = QStringLiteral("nan");
+         p.Room->roomname = QStringLiteral("nan");
+     },
+     nullptr, nullptr,
+     [](const VProject& p) {
+         EXPECT_EQ(p.ProjectName, QStringLiteral("inf"));
+         EXPECT_EQ(p.SupplyChain.At(1)->label, QStringLiteral("-inf"));
+         EXPECT_EQ(p.SupplyChain.At(1)->productname, QStringLiteral("nan"));
+         EXPECT_EQ(p.Room->roomname, QStringLiteral("nan"));
+     }},
+};
+INSTANTIATE_TEST_SUITE_P(, ProjectFileNumbers, ::testing::ValuesIn(NumberCases), CaseName);
 
 } // namespace
