@@ -12,9 +12,9 @@ namespace zs {
 // decoded and newly set text is appended to; a span says which.
 struct Span
 {
-    std::uint32_t offset = 0;
-    std::uint32_t length = 0;
-    bool pooled = false;
+    std::uint64_t offset : 63 = 0;
+    std::uint64_t pooled : 1 = 0;
+    std::uint64_t length = 0;
 };
 
 struct XmlTree
@@ -55,8 +55,7 @@ struct XmlTree
     {
         if (bytes.empty())
             return {};
-        const Span span{static_cast<std::uint32_t>(pool.size()), static_cast<std::uint32_t>(bytes.size()),
-                        true};
+        const Span span{pool.size(), true, bytes.size()};
         pool.append(bytes);
         return span;
     }
@@ -332,7 +331,7 @@ private:
 
     Span SourceSpan(const char* from, const char* to) const
     {
-        return Span{static_cast<std::uint32_t>(from - begin_), static_cast<std::uint32_t>(to - from), false};
+        return Span{static_cast<std::uint64_t>(from - begin_), false, static_cast<std::uint64_t>(to - from)};
     }
 
     Span Name()
@@ -402,11 +401,18 @@ private:
         return semicolon + 1;
     }
 
-    // The character data between `from` and `to` as a span: the file's bytes
-    // when they need no change, otherwise the decoded text in the pool.
-    // References are expanded unless `raw` (a CDATA section); line ends become
-    // "\n"; in attribute values white space characters become blanks.
-    Span Text(const char* from, const char* to, bool raw, bool attribute)
+    // Character data: the file's bytes, or text decoded from them.
+    struct Chars
+    {
+        std::string_view text;
+        bool decoded = false;
+    };
+
+    // The character data between `from` and `to`: the file's bytes when they
+    // need no change, otherwise the decoded text, which the next call
+    // replaces. References are expanded unless `raw` (a CDATA section); line
+    // ends become "\n"; in attribute values white space characters become blanks.
+    Chars Text(const char* from, const char* to, bool raw, bool attribute)
     {
         const char* q = from;
         for (; q < to; ++q) {
@@ -430,9 +436,10 @@ private:
             break; // needs decoding (or is an error)
         }
         if (q == to)
-            return SourceSpan(from, to);
+            return {std::string_view(from, static_cast<std::size_t>(to - from))};
 
-        std::string out(from, q);
+        std::string& out = decoded_;
+        out.assign(from, q);
         while (q < to) {
             const auto c = static_cast<unsigned char>(*q);
             if (c == '&' && !raw) {
@@ -465,42 +472,78 @@ private:
             out.push_back(static_cast<char>(c));
             ++q;
         }
-        return tree_.Store(out);
+        return {out, true};
+    }
+
+    // A span for character data: the file's bytes stay where they are,
+    // decoded text goes to the pool.
+    Span Keep(Chars chars)
+    {
+        if (chars.decoded)
+            return tree_.Store(chars.text);
+        return SourceSpan(chars.text.data(), chars.text.data() + chars.text.size());
     }
 
     static bool IsBlank(std::string_view text) { return std::all_of(text.begin(), text.end(), IsSpace); }
 
-    // Adds a piece of character data to the open element. Elements with
-    // children keep only their non-blank text.
-    void AddText(std::int32_t element, Span piece)
+    // An element whose end tag is still to come. Text that comes in more than
+    // one piece (around comments, processing instructions, CDATA sections or
+    // children) is joined in the buffer of its depth and stored when the
+    // element ends.
+    struct Open
     {
-        if (piece.length == 0)
-            return;
-        XmlTree::Node& node = tree_.nodes[static_cast<std::size_t>(element)];
-        if (node.firstChild >= 0 && IsBlank(tree_.View(piece)))
-            return;
-        if (node.text.length == 0) {
-            node.text = piece;
-            return;
-        }
-        std::string joined(tree_.View(node.text));
-        joined.append(tree_.View(piece));
-        tree_.nodes[static_cast<std::size_t>(element)].text = tree_.Store(joined);
+        std::int32_t element;
+        bool joining = false;
+    };
+
+    XmlTree::Node& NodeAt(std::int32_t index) { return tree_.nodes[static_cast<std::size_t>(index)]; }
+
+    // The text the open element at `depth` has so far.
+    std::string_view TextSoFar(std::size_t depth)
+    {
+        const Open& open = open_[depth];
+        return open.joining ? std::string_view(joined_[depth]) : tree_.View(NodeAt(open.element).text);
     }
 
-    void StartTag(std::vector<std::int32_t>& open)
+    // Adds a piece of character data to the innermost open element. Elements
+    // with children keep only their non-blank text.
+    void AddText(Chars piece)
+    {
+        if (piece.text.empty())
+            return;
+        const std::size_t depth = open_.size() - 1;
+        Open& open = open_[depth];
+        XmlTree::Node& node = NodeAt(open.element);
+        if (node.firstChild >= 0 && IsBlank(piece.text))
+            return;
+        std::string& joined = joined_[depth];
+        if (!open.joining) {
+            if (node.text.length == 0 && !piece.decoded) {
+                node.text = Keep(piece);
+                return;
+            }
+            joined.assign(tree_.View(node.text));
+            node.text = {};
+            open.joining = true;
+        }
+        joined.append(piece.text);
+    }
+
+    void StartTag()
     {
         const char* tag = p_;
         ++p_; // '<'
         const Span name = Name();
         const std::int32_t element = tree_.NewNode(name);
-        if (open.empty()) {
+        if (open_.empty()) {
             tree_.root = element;
         } else {
-            const std::int32_t parent = open.back();
-            XmlTree::Node& p = tree_.nodes[static_cast<std::size_t>(parent)];
-            if (p.firstChild < 0 && IsBlank(tree_.View(p.text)))
-                p.text = {};
+            // White space before the first child is not text.
+            const std::int32_t parent = open_.back().element;
+            if (NodeAt(parent).firstChild < 0 && IsBlank(TextSoFar(open_.size() - 1))) {
+                NodeAt(parent).text = {};
+                open_.back().joining = false;
+            }
             tree_.Attach(parent, element);
         }
         for (;;) {
@@ -515,9 +558,11 @@ private:
             }
             if (*p_ == '>') {
                 ++p_;
-                if (open.size() >= MaxDepth)
+                if (open_.size() >= MaxDepth)
                     Fail(tag, QStringLiteral("elements are nested too deeply"));
-                open.push_back(element);
+                open_.push_back(Open{element});
+                if (joined_.size() < open_.size())
+                    joined_.emplace_back();
                 return;
             }
             if (!spaced)
@@ -538,9 +583,9 @@ private:
                 Fail(end_, QStringLiteral("unexpected end of document"));
             if (std::memchr(p_, '<', static_cast<std::size_t>(close - p_)))
                 Fail(p_, QStringLiteral("'<' in an attribute value"));
-            const Span value = Text(p_, close, false, true);
+            const Span value = Keep(Text(p_, close, false, true));
             p_ = close + 1;
-            XmlTree::Node& node = tree_.nodes[static_cast<std::size_t>(element)];
+            XmlTree::Node& node = NodeAt(element);
             if (tree_.FindAttribute(node, tree_.View(attributeName)) >= 0)
                 Fail(at,
                      QStringLiteral("attribute '%1' given twice").arg(FromUtf8(tree_.View(attributeName))));
@@ -548,7 +593,7 @@ private:
         }
     }
 
-    void EndTag(std::vector<std::int32_t>& open)
+    void EndTag()
     {
         const char* at = p_;
         p_ += 2; // "</"
@@ -559,48 +604,48 @@ private:
         if (*p_ != '>')
             Fail(p_, QStringLiteral("'>' expected to end a closing tag"));
         ++p_;
-        const std::int32_t element = open.back();
-        const XmlTree::Node& node = tree_.nodes[static_cast<std::size_t>(element)];
+        const std::size_t depth = open_.size() - 1;
+        XmlTree::Node& node = NodeAt(open_[depth].element);
         if (tree_.View(node.name) != tree_.View(name)) {
             Fail(at, QStringLiteral("closing tag '%1' does not match '%2'")
                          .arg(FromUtf8(tree_.View(name)), FromUtf8(tree_.View(node.name))));
         }
-        if (node.firstChild >= 0 && IsBlank(tree_.View(node.text)))
-            tree_.nodes[static_cast<std::size_t>(element)].text = {};
-        open.pop_back();
+        const std::string_view text = TextSoFar(depth);
+        if (node.firstChild >= 0 && IsBlank(text))
+            node.text = {};
+        else if (open_[depth].joining)
+            node.text = tree_.Store(text);
+        open_.pop_back();
     }
 
     void Elements()
     {
-        std::vector<std::int32_t> open;
-        open.reserve(32);
-        StartTag(open);
-        while (!open.empty()) {
+        StartTag();
+        while (!open_.empty()) {
             if (p_ == end_)
-                Fail(p_,
-                     QStringLiteral("unexpected end of document (element '%1' is not closed)")
-                         .arg(FromUtf8(tree_.View(tree_.nodes[static_cast<std::size_t>(open.back())].name))));
+                Fail(p_, QStringLiteral("unexpected end of document (element '%1' is not closed)")
+                             .arg(FromUtf8(tree_.View(NodeAt(open_.back().element).name))));
             if (*p_ != '<') {
                 const char* lt =
                     static_cast<const char*>(std::memchr(p_, '<', static_cast<std::size_t>(end_ - p_)));
                 const char* stop = lt ? lt : end_;
-                AddText(open.back(), Text(p_, stop, false, false));
+                AddText(Text(p_, stop, false, false));
                 p_ = stop;
                 continue;
             }
             if (p_ + 1 < end_ && p_[1] == '/') {
-                EndTag(open);
+                EndTag();
             } else if (StartsWith("<![CDATA[")) {
                 p_ += 9;
                 const char* start = p_;
                 SkipPast("]]>", "CDATA section");
-                AddText(open.back(), Text(start, p_ - 3, true, false));
+                AddText(Text(start, p_ - 3, true, false));
             } else if (StartsWith("<!--") || StartsWith("<?")) {
                 Misc();
             } else if (StartsWith("<!")) {
                 Fail(p_, QStringLiteral("unexpected markup"));
             } else {
-                StartTag(open);
+                StartTag();
             }
         }
     }
@@ -609,6 +654,9 @@ private:
     const char* begin_;
     const char* p_;
     const char* end_;
+    std::vector<Open> open_;
+    std::vector<std::string> joined_;
+    std::string decoded_;
 };
 
 // The encoding a leading XML declaration names; empty when there is none.

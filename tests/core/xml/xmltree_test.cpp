@@ -1,5 +1,9 @@
 #include "xml/xmltree.h"
 
+#include "project/project.h"
+#include "project/projectfile.h"
+#include "project/settings.h"
+
 #include "testutil.h"
 
 #include <QStringEncoder>
@@ -139,6 +143,98 @@ TEST(XmlTree, NestingFarBeyondAnyProjectDocumentIsRefused)
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, QStringLiteral("elements are nested too deeply"));
     EXPECT_EQ(r.column, 769);
+}
+
+// Text of `count` pieces of 100 characters, each marked with its number so that
+// a piece out of place shows. `piece` puts markup around or after one piece.
+struct SplitText
+{
+    QByteArray xml;
+    QByteArray text;
+};
+
+SplitText SplitInto(int count, QByteArray (*piece)(const QByteArray&))
+{
+    SplitText split;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray text = QByteArray::number(i).leftJustified(100, char('a' + i % 26));
+        split.text += text;
+        split.xml += piece(text);
+    }
+    return split;
+}
+
+struct SplitCase
+{
+    const char* name;
+    QByteArray (*piece)(const QByteArray& text);
+    bool ampersand = false; // each piece reads with a leading '&'
+};
+
+const SplitCase SplitCases[] = {
+    {"Comments", [](const QByteArray& t) { return t + "<!-- c -->"; }},
+    {"ProcessingInstructions", [](const QByteArray& t) { return t + "<?p?>"; }},
+    {"CdataSections", [](const QByteArray& t) { return "<![CDATA[" + t + "]]>"; }},
+    {"DecodedPieces", [](const QByteArray& t) { return "&amp;" + t + "<!---->"; }, true},
+    {"ChildElements", [](const QByteArray& t) { return t + "<b c='&amp;'/>"; }},
+};
+
+using XmlTreeSplitText = ::testing::TestWithParam<SplitCase>;
+
+TEST_P(XmlTreeSplitText, ManyPiecesJoinExactly)
+{
+    const SplitCase& c = GetParam();
+    const SplitText split = SplitInto(10000, c.piece);
+    const QByteArray expected =
+        c.ampersand ? SplitInto(10000, [](const QByteArray& t) { return "&" + t; }).xml : split.text;
+    XmlDocument document;
+    const ParseResult r = Parse(document, "<a>" + split.xml + "</a>");
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_TRUE(document.documentElement().textView() ==
+                std::string_view(expected.constData(), expected.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(, XmlTreeSplitText, ::testing::ValuesIn(SplitCases), CaseName);
+
+TEST(XmlTree, AProjectNameInManyPiecesLoadsExactly)
+{
+    const test::TempFolder folder;
+    const ScopedSettingsFolder settings(folder.root());
+    VProject project;
+    project.ProjectName = QStringLiteral("NAME");
+    const QString path = folder.path(QStringLiteral("split.zs4"));
+    WriteProjectFile(project, path);
+    const SplitText split = SplitInto(10000, [](const QByteArray& t) { return t + "<?p?>"; });
+    QByteArray bytes = folder.read(QStringLiteral("split.zs4"));
+    const QByteArray element = "<projectname>NAME</projectname>";
+    ASSERT_TRUE(bytes.contains(element));
+    bytes.replace(element, "<projectname>" + split.xml + "</projectname>");
+    folder.write(QStringLiteral("split.zs4"), bytes);
+
+    XmlDocument document;
+    ASSERT_TRUE(document.setContent(bytes));
+    const XmlElement data = document.documentElement().firstChildElement("project").firstChildElement("data");
+    EXPECT_TRUE(data.firstChildElement("projectname").text() == QString::fromLatin1(split.text));
+    EXPECT_TRUE(LoadProjectFile(path)->ProjectName == QString::fromLatin1(split.text));
+}
+
+TEST(XmlTree, TextInPiecesKeepsTheRulesForBlanks)
+{
+    const struct
+    {
+        const char* xml;
+        const char* text;
+    } cases[] = {
+        {"<a> <!----> </a>", "  "},                   // a value of blanks is kept
+        {"<a> <!----> <b/></a>", ""},                 // blanks before children are not text
+        {"<a>&#32;<![CDATA[ ]]><b/></a>", ""},        // decoded blanks neither
+        {"<a>x<!---->y<b/> <?p?> z<b/></a>", "xy z"}, // blanks beside children are dropped
+    };
+    for (const auto& c : cases) {
+        XmlDocument document;
+        ASSERT_TRUE(document.setContent(c.xml)) << c.xml;
+        EXPECT_EQ(document.documentElement().text().toStdString(), c.text) << c.xml;
+    }
 }
 
 struct EncodedCase
