@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <set>
 
 namespace zs {
 
@@ -27,15 +28,14 @@ struct XmlTree
         std::int32_t firstChild = -1;
         std::int32_t lastChild = -1;
         std::int32_t next = -1;
-        std::int32_t firstAttribute = -1;
-        std::int32_t lastAttribute = -1;
+        // The element's attributes are kept together in `attributes`.
+        std::int32_t firstAttribute = 0;
         std::int32_t attributeCount = 0;
     };
     struct Attribute
     {
         Span name;
         Span value;
-        std::int32_t next = -1;
     };
 
     QByteArray source;
@@ -78,24 +78,36 @@ struct XmlTree
         p.lastChild = child;
     }
 
+    // The node's attribute at `index` (0 .. attributeCount - 1).
+    const Attribute& AttributeOf(const Node& node, std::int32_t index) const
+    {
+        return attributes[static_cast<std::size_t>(node.firstAttribute + index)];
+    }
+
+    // The index of the node's attribute named `name`; -1 when it has none.
     std::int32_t FindAttribute(const Node& node, std::string_view name) const
     {
-        for (std::int32_t a = node.firstAttribute; a >= 0; a = attributes[static_cast<std::size_t>(a)].next) {
-            if (View(attributes[static_cast<std::size_t>(a)].name) == name)
+        for (std::int32_t a = 0; a < node.attributeCount; ++a) {
+            if (View(AttributeOf(node, a).name) == name)
                 return a;
         }
         return -1;
     }
 
-    void AddAttribute(Node& node, Span name, Span value)
+    void AddAttribute(std::int32_t element, Span name, Span value)
     {
-        attributes.push_back(Attribute{name, value, -1});
-        const auto index = static_cast<std::int32_t>(attributes.size() - 1);
-        if (node.lastAttribute < 0)
-            node.firstAttribute = index;
-        else
-            attributes[static_cast<std::size_t>(node.lastAttribute)].next = index;
-        node.lastAttribute = index;
+        Node& node = nodes[static_cast<std::size_t>(element)];
+        const auto end = static_cast<std::int32_t>(attributes.size());
+        if (node.attributeCount == 0) {
+            node.firstAttribute = end;
+        } else if (node.firstAttribute + node.attributeCount != end) {
+            // Another element's attributes follow: move this one's to the end.
+            attributes.reserve(attributes.size() + static_cast<std::size_t>(node.attributeCount) + 1);
+            for (std::int32_t a = 0; a < node.attributeCount; ++a)
+                attributes.push_back(AttributeOf(node, a));
+            node.firstAttribute = end;
+        }
+        attributes.push_back(Attribute{name, value});
         ++node.attributeCount;
     }
 
@@ -585,12 +597,27 @@ private:
                 Fail(p_, QStringLiteral("'<' in an attribute value"));
             const Span value = Keep(Text(p_, close, false, true));
             p_ = close + 1;
-            XmlTree::Node& node = NodeAt(element);
-            if (tree_.FindAttribute(node, tree_.View(attributeName)) >= 0)
+            if (Repeats(NodeAt(element), tree_.View(attributeName)))
                 Fail(at,
                      QStringLiteral("attribute '%1' given twice").arg(FromUtf8(tree_.View(attributeName))));
-            tree_.AddAttribute(node, attributeName, value);
+            tree_.AddAttribute(element, attributeName, value);
         }
+    }
+
+    // Whether the element being read already has an attribute named `name`.
+    // Past a few attributes their names are kept in a sorted set, which no
+    // choice of names can slow down.
+    bool Repeats(const XmlTree::Node& node, std::string_view name)
+    {
+        constexpr std::int32_t Few = 8;
+        if (node.attributeCount < Few)
+            return tree_.FindAttribute(node, name) >= 0;
+        if (node.attributeCount == Few) {
+            attributeNames_.clear();
+            for (std::int32_t a = 0; a < Few; ++a)
+                attributeNames_.insert(tree_.View(tree_.AttributeOf(node, a).name));
+        }
+        return !attributeNames_.insert(name).second;
     }
 
     void EndTag()
@@ -657,6 +684,7 @@ private:
     std::vector<Open> open_;
     std::vector<std::string> joined_;
     std::string decoded_;
+    std::set<std::string_view> attributeNames_;
 };
 
 // The encoding a leading XML declaration names; empty when there is none.
@@ -771,9 +799,8 @@ void WriteNode(const XmlTree& tree, std::int32_t index, int indent, int depth, Q
     const std::string_view name = tree.View(node.name);
     out.append('<');
     out.append(name.data(), static_cast<qsizetype>(name.size()));
-    for (std::int32_t a = node.firstAttribute; a >= 0;
-         a = tree.attributes[static_cast<std::size_t>(a)].next) {
-        const XmlTree::Attribute& attribute = tree.attributes[static_cast<std::size_t>(a)];
+    for (std::int32_t a = 0; a < node.attributeCount; ++a) {
+        const XmlTree::Attribute& attribute = tree.AttributeOf(node, a);
         const std::string_view attributeName = tree.View(attribute.name);
         out.append(' ');
         out.append(attributeName.data(), static_cast<qsizetype>(attributeName.size()));
@@ -910,12 +937,9 @@ namespace {
 
 const XmlTree::Attribute* AttributeAt(const XmlTree* tree, std::int32_t element, int index)
 {
-    if (!tree || index < 0)
+    if (!tree || index < 0 || index >= NodeOf(tree, element).attributeCount)
         return nullptr;
-    std::int32_t a = NodeOf(tree, element).firstAttribute;
-    for (; a >= 0 && index > 0; --index)
-        a = tree->attributes[static_cast<std::size_t>(a)].next;
-    return a >= 0 ? &tree->attributes[static_cast<std::size_t>(a)] : nullptr;
+    return &tree->AttributeOf(NodeOf(tree, element), index);
 }
 
 } // namespace
@@ -936,9 +960,9 @@ QString XmlElement::attribute(const QString& name, const QString& defaultValue) 
 {
     if (!tree_)
         return defaultValue;
-    const std::int32_t a = tree_->FindAttribute(NodeOf(tree_, index_), name.toStdString());
-    return a >= 0 ? FromUtf8(tree_->View(tree_->attributes[static_cast<std::size_t>(a)].value))
-                  : defaultValue;
+    const XmlTree::Node& node = NodeOf(tree_, index_);
+    const std::int32_t a = tree_->FindAttribute(node, name.toStdString());
+    return a >= 0 ? FromUtf8(tree_->View(tree_->AttributeOf(node, a).value)) : defaultValue;
 }
 
 void XmlElement::appendChild(const XmlElement& child)
@@ -981,11 +1005,10 @@ void XmlElement::setAttribute(const QString& name, const QString& value)
     XmlTree::Node& node = tree_->nodes[static_cast<std::size_t>(index_)];
     const std::int32_t existing = tree_->FindAttribute(node, nameBytes);
     if (existing >= 0) {
-        tree_->attributes[static_cast<std::size_t>(existing)].value = valueSpan;
+        tree_->attributes[static_cast<std::size_t>(node.firstAttribute + existing)].value = valueSpan;
         return;
     }
-    const Span nameSpan = tree_->Store(nameBytes);
-    tree_->AddAttribute(tree_->nodes[static_cast<std::size_t>(index_)], nameSpan, valueSpan);
+    tree_->AddAttribute(index_, tree_->Store(nameBytes), valueSpan);
 }
 
 void XmlElement::setText(const QString& text)

@@ -145,6 +145,27 @@ TEST(XmlTree, NestingFarBeyondAnyProjectDocumentIsRefused)
     EXPECT_EQ(r.column, 769);
 }
 
+TEST(XmlTree, ManyAttributesAreReadAndADuplicateIsFound)
+{
+    QByteArray xml = "<a";
+    for (int i = 0; i < 150000; ++i)
+        xml += " a" + QByteArray::number(i) + "=\"" + QByteArray::number(i) + "\"";
+    XmlDocument document;
+    ASSERT_TRUE(document.setContent(xml + "/>"));
+    const XmlElement root = document.documentElement();
+    ASSERT_EQ(root.attributeCount(), 150000);
+    for (const int i : {0, 8, 9, 74999, 149999}) {
+        EXPECT_EQ(root.attributeName(i), QStringLiteral("a%1").arg(i));
+        EXPECT_EQ(root.attributeValue(i), QString::number(i));
+    }
+    EXPECT_EQ(root.attribute(QStringLiteral("a120000")), QStringLiteral("120000"));
+
+    const ParseResult r = Parse(document, xml + " a7=\"x\"/>");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, QStringLiteral("attribute 'a7' given twice"));
+    EXPECT_EQ(r.column, xml.size() + 2);
+}
+
 // Text of `count` pieces of 100 characters, each marked with its number so that
 // a piece out of place shows. `piece` puts markup around or after one piece.
 struct SplitText
@@ -288,6 +309,18 @@ TEST(XmlTree, WrittenDocumentsReadBackUnchanged)
     gone.appendChild(root); // the document element and ancestors are never attached below
     list.firstChildElement().appendChild(list);
     EXPECT_TRUE(gone.firstChildElement().isNull());
+    // Attributes set in turns on two elements stay with their element, in order.
+    XmlElement first = document.createElement("first");
+    XmlElement second = document.createElement("second");
+    first.setAttribute(QStringLiteral("a"), QStringLiteral("1"));
+    second.setAttribute(QStringLiteral("b"), QStringLiteral("2"));
+    first.setAttribute(QStringLiteral("c"), QStringLiteral("3"));
+    second.setAttribute(QStringLiteral("b"), QStringLiteral("4"));
+    first.setAttribute(QStringLiteral("a"), QStringLiteral("5"));
+    list.appendChild(first);
+    list.appendChild(second);
+    EXPECT_EQ(first.attributeName(1), QStringLiteral("c"));
+    EXPECT_EQ(second.attributeCount(), 1);
     XmlElement blanks = document.createElement("blanks");
     blanks.setText(QStringLiteral("  "));
     root.appendChild(blanks);
@@ -301,6 +334,8 @@ TEST(XmlTree, WrittenDocumentsReadBackUnchanged)
                    "&#9;tab \xc3\xa9\">a &lt; b &amp; c &gt; d \"q\" 's'\nline&#13;\ttab \xc3\xa9</note>\n"
                    "  <list>\n"
                    "    <item/>\n"
+                   "    <first a=\"5\" c=\"3\"/>\n"
+                   "    <second b=\"4\"/>\n"
                    "  </list>\n"
                    "  <blanks>  </blanks>\n"
                    "</zentrasound>\n"));
