@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <set>
 
 namespace zs {
@@ -1040,8 +1039,8 @@ bool XmlDocument::setContent(const QByteArray& bytes, QString* errorMessage, int
             *errorColumn = column;
         return false;
     };
-    if (bytes.size() >= std::numeric_limits<std::int32_t>::max() / 2)
-        return report(QStringLiteral("the document is too large"), 0, 0);
+    if (bytes.size() > MaxSize)
+        return report(QStringLiteral("the document is larger than %1 MB").arg(MaxSize >> 20), 0, 0);
     try {
         tree_->source = AsUtf8(bytes);
     } catch (const QString& message) {

@@ -145,6 +145,19 @@ TEST(XmlTree, NestingFarBeyondAnyProjectDocumentIsRefused)
     EXPECT_EQ(r.column, 769);
 }
 
+TEST(XmlTree, DocumentsAboveTheSizeLimitAreRefused)
+{
+    QByteArray bytes = "<a>" + QByteArray(XmlDocument::MaxSize - 7, 'x') + "</a>";
+    XmlDocument document;
+    EXPECT_TRUE(document.setContent(bytes));
+    EXPECT_EQ(document.documentElement().textView().size(), std::size_t(XmlDocument::MaxSize - 7));
+    bytes.insert(3, 'x');
+    const ParseResult r = Parse(document, bytes);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, QStringLiteral("the document is larger than 64 MB"));
+    EXPECT_TRUE(document.documentElement().isNull());
+}
+
 TEST(XmlTree, ManyAttributesAreReadAndADuplicateIsFound)
 {
     QByteArray xml = "<a";
