@@ -132,6 +132,18 @@ QString FromUtf8(std::string_view bytes)
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
+// A name for a message; a very long one is cut short.
+QString NameForMessage(std::string_view name)
+{
+    constexpr qsizetype Shown = 40;
+    // Enough bytes for Shown characters and one more.
+    QString head = FromUtf8(name.substr(0, 4 * (Shown + 1)));
+    if (head.size() <= Shown)
+        return head;
+    head.truncate(head.at(Shown - 1).isHighSurrogate() ? Shown - 1 : Shown);
+    return head + QStringLiteral("...");
+}
+
 // The name as UTF-8 bytes; plain ASCII Latin-1 text is used as it is.
 std::string Utf8Name(QLatin1StringView name)
 {
@@ -597,8 +609,8 @@ private:
             const Span value = Keep(Text(p_, close, false, true));
             p_ = close + 1;
             if (Repeats(NodeAt(element), tree_.View(attributeName)))
-                Fail(at,
-                     QStringLiteral("attribute '%1' given twice").arg(FromUtf8(tree_.View(attributeName))));
+                Fail(at, QStringLiteral("attribute '%1' given twice")
+                             .arg(NameForMessage(tree_.View(attributeName))));
             tree_.AddAttribute(element, attributeName, value);
         }
     }
@@ -634,7 +646,7 @@ private:
         XmlTree::Node& node = NodeAt(open_[depth].element);
         if (tree_.View(node.name) != tree_.View(name)) {
             Fail(at, QStringLiteral("closing tag '%1' does not match '%2'")
-                         .arg(FromUtf8(tree_.View(name)), FromUtf8(tree_.View(node.name))));
+                         .arg(NameForMessage(tree_.View(name)), NameForMessage(tree_.View(node.name))));
         }
         const std::string_view text = TextSoFar(depth);
         if (node.firstChild >= 0 && IsBlank(text))
@@ -650,7 +662,7 @@ private:
         while (!open_.empty()) {
             if (p_ == end_)
                 Fail(p_, QStringLiteral("unexpected end of document (element '%1' is not closed)")
-                             .arg(FromUtf8(tree_.View(NodeAt(open_.back().element).name))));
+                             .arg(NameForMessage(tree_.View(NodeAt(open_.back().element).name))));
             if (*p_ != '<') {
                 const char* lt =
                     static_cast<const char*>(std::memchr(p_, '<', static_cast<std::size_t>(end_ - p_)));
@@ -742,6 +754,25 @@ QByteArray AsUtf8(const QByteArray& bytes)
     if (utf8.startsWith("\xEF\xBB\xBF"))
         utf8.remove(0, 3);
     return utf8;
+}
+
+// The number of characters (UTF-16 units) the UTF-8 bytes read as, converted
+// a part at a time. A part never ends before a continuation byte or a 0xEF
+// (which would start the next part as a byte-order mark), so the parts read
+// as the whole does.
+qsizetype CharactersIn(const char* from, const char* to)
+{
+    constexpr std::ptrdiff_t Part = 1 << 16;
+    qsizetype count = 0;
+    while (from < to) {
+        const char* cut = from + std::min(Part, to - from);
+        while (cut < to && ((static_cast<unsigned char>(*cut) & 0xC0) == 0x80 ||
+                            static_cast<unsigned char>(*cut) == 0xEF))
+            ++cut;
+        count += QString::fromUtf8(from, static_cast<qsizetype>(cut - from)).size();
+        from = cut;
+    }
+    return count;
 }
 
 // ---------------------------------------------------------------- writing
@@ -1063,10 +1094,7 @@ bool XmlDocument::setContent(const QByteArray& bytes, QString* errorMessage, int
                 lineStart = q + 1;
             }
         }
-        const int column =
-            static_cast<int>(
-                QString::fromUtf8(lineStart, static_cast<qsizetype>(failure.at - lineStart)).size()) +
-            1;
+        const int column = static_cast<int>(CharactersIn(lineStart, failure.at)) + 1;
         return report(failure.message, line, column);
     }
     return true;

@@ -158,6 +158,52 @@ TEST(XmlTree, DocumentsAboveTheSizeLimitAreRefused)
     EXPECT_TRUE(document.documentElement().isNull());
 }
 
+TEST(XmlTree, LongNamesAreCutShortInMessages)
+{
+    const QByteArray name(100000, 'n');
+    const QByteArray shown = QByteArray(40, 'n') + "...";
+    const struct
+    {
+        QByteArray xml;
+        QByteArray message;
+    } cases[] = {
+        {"<" + name + "></b>", "closing tag 'b' does not match '" + shown + "'"},
+        {"<a " + name + "='1' " + name + "='2'/>", "attribute '" + shown + "' given twice"},
+        {"<" + name + ">", "unexpected end of document (element '" + shown + "' is not closed)"},
+    };
+    for (const auto& c : cases) {
+        XmlDocument document;
+        const ParseResult r = Parse(document, c.xml);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.message.toStdString(), c.message.toStdString());
+    }
+}
+
+TEST(XmlTree, ColumnsOnLongLinesCountCharacters)
+{
+    const QString bom(QChar(0xFEFF));
+    const struct
+    {
+        QString xml;
+        int column;
+    } cases[] = {
+        // Two- and four-byte characters across 64 KB of the line.
+        {"<a>" + QString::fromUtf8("\xc3\xa9").repeated(30000) +
+             QString::fromUtf8("\xf0\x9f\x98\x80").repeated(20000) + "&bad;</a>",
+         3 + 30000 + 2 * 20000 + 1},
+        // A U+FEFF 64 KB into the line counts as a character.
+        {"<a><!--" + QString(65536 - 7, 'x') + bom + "-->&bad;</a>", 65536 + 1 + 3 + 1},
+        {"<a>" + QString(65533, 'x') + bom + bom + "&bad;</a>", 3 + 65533 + 2 + 1},
+    };
+    for (const auto& c : cases) {
+        XmlDocument document;
+        const ParseResult r = Parse(document, c.xml.toUtf8());
+        EXPECT_EQ(r.message, QStringLiteral("undefined entity 'bad'"));
+        EXPECT_EQ(r.line, 1);
+        EXPECT_EQ(r.column, c.column);
+    }
+}
+
 TEST(XmlTree, ManyAttributesAreReadAndADuplicateIsFound)
 {
     QByteArray xml = "<a";
