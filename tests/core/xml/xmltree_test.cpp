@@ -131,6 +131,8 @@ const MalformedCase MalformedCases[] = {
     {"DeclarationInContent", "<a><!ELEMENT a></a>", 1, 4, "unexpected markup"},
     {"NameStartsWithADigit", "<1a/>", 1, 2, "a name was expected"},
     {"NoBlankBetweenAttributes", "<a b=\"1\"c=\"2\"/>", 1, 9, "white space expected"},
+    {"InternalEntitiesAreNotExpanded", "<!DOCTYPE a [<!ENTITY x \"xx\">]><a>&x;</a>", 1, 35,
+     "undefined entity 'x'"},
     {"UnsupportedEncoding", "<?xml version=\"1.0\" encoding=\"no-such-code\"?><a/>", 1, 1,
      "unsupported encoding 'no-such-code'"},
 };
@@ -138,11 +140,14 @@ INSTANTIATE_TEST_SUITE_P(, XmlTreeMalformed, ::testing::ValuesIn(MalformedCases)
 
 TEST(XmlTree, NestingFarBeyondAnyProjectDocumentIsRefused)
 {
-    XmlDocument deep;
-    const ParseResult r = Parse(deep, QByteArray("<a>").repeated(300));
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.message, QStringLiteral("elements are nested too deeply"));
-    EXPECT_EQ(r.column, 769);
+    for (const int depth : {300, 100000}) {
+        XmlDocument deep;
+        const ParseResult r =
+            Parse(deep, QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth));
+        EXPECT_FALSE(r.ok) << depth;
+        EXPECT_EQ(r.message, QStringLiteral("elements are nested too deeply")) << depth;
+        EXPECT_EQ(r.column, 769) << depth;
+    }
 }
 
 TEST(XmlTree, DocumentsAboveTheSizeLimitAreRefused)
