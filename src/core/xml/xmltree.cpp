@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
+#include <set>
 
 namespace zs {
 
@@ -12,9 +12,9 @@ namespace zs {
 // decoded and newly set text is appended to; a span says which.
 struct Span
 {
-    std::uint32_t offset = 0;
-    std::uint32_t length = 0;
-    bool pooled = false;
+    std::uint64_t offset : 63 = 0;
+    std::uint64_t pooled : 1 = 0;
+    std::uint64_t length = 0;
 };
 
 struct XmlTree
@@ -27,15 +27,14 @@ struct XmlTree
         std::int32_t firstChild = -1;
         std::int32_t lastChild = -1;
         std::int32_t next = -1;
-        std::int32_t firstAttribute = -1;
-        std::int32_t lastAttribute = -1;
+        // The element's attributes are kept together in `attributes`.
+        std::int32_t firstAttribute = 0;
         std::int32_t attributeCount = 0;
     };
     struct Attribute
     {
         Span name;
         Span value;
-        std::int32_t next = -1;
     };
 
     QByteArray source;
@@ -55,8 +54,7 @@ struct XmlTree
     {
         if (bytes.empty())
             return {};
-        const Span span{static_cast<std::uint32_t>(pool.size()), static_cast<std::uint32_t>(bytes.size()),
-                        true};
+        const Span span{pool.size(), true, bytes.size()};
         pool.append(bytes);
         return span;
     }
@@ -79,24 +77,36 @@ struct XmlTree
         p.lastChild = child;
     }
 
+    // The node's attribute at `index` (0 .. attributeCount - 1).
+    const Attribute& AttributeOf(const Node& node, std::int32_t index) const
+    {
+        return attributes[static_cast<std::size_t>(node.firstAttribute + index)];
+    }
+
+    // The index of the node's attribute named `name`; -1 when it has none.
     std::int32_t FindAttribute(const Node& node, std::string_view name) const
     {
-        for (std::int32_t a = node.firstAttribute; a >= 0; a = attributes[static_cast<std::size_t>(a)].next) {
-            if (View(attributes[static_cast<std::size_t>(a)].name) == name)
+        for (std::int32_t a = 0; a < node.attributeCount; ++a) {
+            if (View(AttributeOf(node, a).name) == name)
                 return a;
         }
         return -1;
     }
 
-    void AddAttribute(Node& node, Span name, Span value)
+    void AddAttribute(std::int32_t element, Span name, Span value)
     {
-        attributes.push_back(Attribute{name, value, -1});
-        const auto index = static_cast<std::int32_t>(attributes.size() - 1);
-        if (node.lastAttribute < 0)
-            node.firstAttribute = index;
-        else
-            attributes[static_cast<std::size_t>(node.lastAttribute)].next = index;
-        node.lastAttribute = index;
+        Node& node = nodes[static_cast<std::size_t>(element)];
+        const auto end = static_cast<std::int32_t>(attributes.size());
+        if (node.attributeCount == 0) {
+            node.firstAttribute = end;
+        } else if (node.firstAttribute + node.attributeCount != end) {
+            // Another element's attributes follow: move this one's to the end.
+            attributes.reserve(attributes.size() + static_cast<std::size_t>(node.attributeCount) + 1);
+            for (std::int32_t a = 0; a < node.attributeCount; ++a)
+                attributes.push_back(AttributeOf(node, a));
+            node.firstAttribute = end;
+        }
+        attributes.push_back(Attribute{name, value});
         ++node.attributeCount;
     }
 
@@ -120,6 +130,18 @@ const XmlTree::Node& NodeOf(const XmlTree* tree, std::int32_t index)
 QString FromUtf8(std::string_view bytes)
 {
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+// A name for a message; a very long one is cut short.
+QString NameForMessage(std::string_view name)
+{
+    constexpr qsizetype Shown = 40;
+    // Enough bytes for Shown characters and one more.
+    QString head = FromUtf8(name.substr(0, 4 * (Shown + 1)));
+    if (head.size() <= Shown)
+        return head;
+    head.truncate(head.at(Shown - 1).isHighSurrogate() ? Shown - 1 : Shown);
+    return head + QStringLiteral("...");
 }
 
 // The name as UTF-8 bytes; plain ASCII Latin-1 text is used as it is.
@@ -332,7 +354,7 @@ private:
 
     Span SourceSpan(const char* from, const char* to) const
     {
-        return Span{static_cast<std::uint32_t>(from - begin_), static_cast<std::uint32_t>(to - from), false};
+        return Span{static_cast<std::uint64_t>(from - begin_), false, static_cast<std::uint64_t>(to - from)};
     }
 
     Span Name()
@@ -402,11 +424,18 @@ private:
         return semicolon + 1;
     }
 
-    // The character data between `from` and `to` as a span: the file's bytes
-    // when they need no change, otherwise the decoded text in the pool.
-    // References are expanded unless `raw` (a CDATA section); line ends become
-    // "\n"; in attribute values white space characters become blanks.
-    Span Text(const char* from, const char* to, bool raw, bool attribute)
+    // Character data: the file's bytes, or text decoded from them.
+    struct Chars
+    {
+        std::string_view text;
+        bool decoded = false;
+    };
+
+    // The character data between `from` and `to`: the file's bytes when they
+    // need no change, otherwise the decoded text, which the next call
+    // replaces. References are expanded unless `raw` (a CDATA section); line
+    // ends become "\n"; in attribute values white space characters become blanks.
+    Chars Text(const char* from, const char* to, bool raw, bool attribute)
     {
         const char* q = from;
         for (; q < to; ++q) {
@@ -430,9 +459,10 @@ private:
             break; // needs decoding (or is an error)
         }
         if (q == to)
-            return SourceSpan(from, to);
+            return {std::string_view(from, static_cast<std::size_t>(to - from))};
 
-        std::string out(from, q);
+        std::string& out = decoded_;
+        out.assign(from, q);
         while (q < to) {
             const auto c = static_cast<unsigned char>(*q);
             if (c == '&' && !raw) {
@@ -465,42 +495,78 @@ private:
             out.push_back(static_cast<char>(c));
             ++q;
         }
-        return tree_.Store(out);
+        return {out, true};
+    }
+
+    // A span for character data: the file's bytes stay where they are,
+    // decoded text goes to the pool.
+    Span Keep(Chars chars)
+    {
+        if (chars.decoded)
+            return tree_.Store(chars.text);
+        return SourceSpan(chars.text.data(), chars.text.data() + chars.text.size());
     }
 
     static bool IsBlank(std::string_view text) { return std::all_of(text.begin(), text.end(), IsSpace); }
 
-    // Adds a piece of character data to the open element. Elements with
-    // children keep only their non-blank text.
-    void AddText(std::int32_t element, Span piece)
+    // An element whose end tag is still to come. Text that comes in more than
+    // one piece (around comments, processing instructions, CDATA sections or
+    // children) is joined in the buffer of its depth and stored when the
+    // element ends.
+    struct Open
     {
-        if (piece.length == 0)
-            return;
-        XmlTree::Node& node = tree_.nodes[static_cast<std::size_t>(element)];
-        if (node.firstChild >= 0 && IsBlank(tree_.View(piece)))
-            return;
-        if (node.text.length == 0) {
-            node.text = piece;
-            return;
-        }
-        std::string joined(tree_.View(node.text));
-        joined.append(tree_.View(piece));
-        tree_.nodes[static_cast<std::size_t>(element)].text = tree_.Store(joined);
+        std::int32_t element;
+        bool joining = false;
+    };
+
+    XmlTree::Node& NodeAt(std::int32_t index) { return tree_.nodes[static_cast<std::size_t>(index)]; }
+
+    // The text the open element at `depth` has so far.
+    std::string_view TextSoFar(std::size_t depth)
+    {
+        const Open& open = open_[depth];
+        return open.joining ? std::string_view(joined_[depth]) : tree_.View(NodeAt(open.element).text);
     }
 
-    void StartTag(std::vector<std::int32_t>& open)
+    // Adds a piece of character data to the innermost open element. Elements
+    // with children keep only their non-blank text.
+    void AddText(Chars piece)
+    {
+        if (piece.text.empty())
+            return;
+        const std::size_t depth = open_.size() - 1;
+        Open& open = open_[depth];
+        XmlTree::Node& node = NodeAt(open.element);
+        if (node.firstChild >= 0 && IsBlank(piece.text))
+            return;
+        std::string& joined = joined_[depth];
+        if (!open.joining) {
+            if (node.text.length == 0 && !piece.decoded) {
+                node.text = Keep(piece);
+                return;
+            }
+            joined.assign(tree_.View(node.text));
+            node.text = {};
+            open.joining = true;
+        }
+        joined.append(piece.text);
+    }
+
+    void StartTag()
     {
         const char* tag = p_;
         ++p_; // '<'
         const Span name = Name();
         const std::int32_t element = tree_.NewNode(name);
-        if (open.empty()) {
+        if (open_.empty()) {
             tree_.root = element;
         } else {
-            const std::int32_t parent = open.back();
-            XmlTree::Node& p = tree_.nodes[static_cast<std::size_t>(parent)];
-            if (p.firstChild < 0 && IsBlank(tree_.View(p.text)))
-                p.text = {};
+            // White space before the first child is not text.
+            const std::int32_t parent = open_.back().element;
+            if (NodeAt(parent).firstChild < 0 && IsBlank(TextSoFar(open_.size() - 1))) {
+                NodeAt(parent).text = {};
+                open_.back().joining = false;
+            }
             tree_.Attach(parent, element);
         }
         for (;;) {
@@ -515,9 +581,11 @@ private:
             }
             if (*p_ == '>') {
                 ++p_;
-                if (open.size() >= MaxDepth)
+                if (open_.size() >= MaxDepth)
                     Fail(tag, QStringLiteral("elements are nested too deeply"));
-                open.push_back(element);
+                open_.push_back(Open{element});
+                if (joined_.size() < open_.size())
+                    joined_.emplace_back();
                 return;
             }
             if (!spaced)
@@ -538,17 +606,32 @@ private:
                 Fail(end_, QStringLiteral("unexpected end of document"));
             if (std::memchr(p_, '<', static_cast<std::size_t>(close - p_)))
                 Fail(p_, QStringLiteral("'<' in an attribute value"));
-            const Span value = Text(p_, close, false, true);
+            const Span value = Keep(Text(p_, close, false, true));
             p_ = close + 1;
-            XmlTree::Node& node = tree_.nodes[static_cast<std::size_t>(element)];
-            if (tree_.FindAttribute(node, tree_.View(attributeName)) >= 0)
-                Fail(at,
-                     QStringLiteral("attribute '%1' given twice").arg(FromUtf8(tree_.View(attributeName))));
-            tree_.AddAttribute(node, attributeName, value);
+            if (Repeats(NodeAt(element), tree_.View(attributeName)))
+                Fail(at, QStringLiteral("attribute '%1' given twice")
+                             .arg(NameForMessage(tree_.View(attributeName))));
+            tree_.AddAttribute(element, attributeName, value);
         }
     }
 
-    void EndTag(std::vector<std::int32_t>& open)
+    // Whether the element being read already has an attribute named `name`.
+    // Past a few attributes their names are kept in a sorted set, which no
+    // choice of names can slow down.
+    bool Repeats(const XmlTree::Node& node, std::string_view name)
+    {
+        constexpr std::int32_t Few = 8;
+        if (node.attributeCount < Few)
+            return tree_.FindAttribute(node, name) >= 0;
+        if (node.attributeCount == Few) {
+            attributeNames_.clear();
+            for (std::int32_t a = 0; a < Few; ++a)
+                attributeNames_.insert(tree_.View(tree_.AttributeOf(node, a).name));
+        }
+        return !attributeNames_.insert(name).second;
+    }
+
+    void EndTag()
     {
         const char* at = p_;
         p_ += 2; // "</"
@@ -559,48 +642,48 @@ private:
         if (*p_ != '>')
             Fail(p_, QStringLiteral("'>' expected to end a closing tag"));
         ++p_;
-        const std::int32_t element = open.back();
-        const XmlTree::Node& node = tree_.nodes[static_cast<std::size_t>(element)];
+        const std::size_t depth = open_.size() - 1;
+        XmlTree::Node& node = NodeAt(open_[depth].element);
         if (tree_.View(node.name) != tree_.View(name)) {
             Fail(at, QStringLiteral("closing tag '%1' does not match '%2'")
-                         .arg(FromUtf8(tree_.View(name)), FromUtf8(tree_.View(node.name))));
+                         .arg(NameForMessage(tree_.View(name)), NameForMessage(tree_.View(node.name))));
         }
-        if (node.firstChild >= 0 && IsBlank(tree_.View(node.text)))
-            tree_.nodes[static_cast<std::size_t>(element)].text = {};
-        open.pop_back();
+        const std::string_view text = TextSoFar(depth);
+        if (node.firstChild >= 0 && IsBlank(text))
+            node.text = {};
+        else if (open_[depth].joining)
+            node.text = tree_.Store(text);
+        open_.pop_back();
     }
 
     void Elements()
     {
-        std::vector<std::int32_t> open;
-        open.reserve(32);
-        StartTag(open);
-        while (!open.empty()) {
+        StartTag();
+        while (!open_.empty()) {
             if (p_ == end_)
-                Fail(p_,
-                     QStringLiteral("unexpected end of document (element '%1' is not closed)")
-                         .arg(FromUtf8(tree_.View(tree_.nodes[static_cast<std::size_t>(open.back())].name))));
+                Fail(p_, QStringLiteral("unexpected end of document (element '%1' is not closed)")
+                             .arg(NameForMessage(tree_.View(NodeAt(open_.back().element).name))));
             if (*p_ != '<') {
                 const char* lt =
                     static_cast<const char*>(std::memchr(p_, '<', static_cast<std::size_t>(end_ - p_)));
                 const char* stop = lt ? lt : end_;
-                AddText(open.back(), Text(p_, stop, false, false));
+                AddText(Text(p_, stop, false, false));
                 p_ = stop;
                 continue;
             }
             if (p_ + 1 < end_ && p_[1] == '/') {
-                EndTag(open);
+                EndTag();
             } else if (StartsWith("<![CDATA[")) {
                 p_ += 9;
                 const char* start = p_;
                 SkipPast("]]>", "CDATA section");
-                AddText(open.back(), Text(start, p_ - 3, true, false));
+                AddText(Text(start, p_ - 3, true, false));
             } else if (StartsWith("<!--") || StartsWith("<?")) {
                 Misc();
             } else if (StartsWith("<!")) {
                 Fail(p_, QStringLiteral("unexpected markup"));
             } else {
-                StartTag(open);
+                StartTag();
             }
         }
     }
@@ -609,6 +692,10 @@ private:
     const char* begin_;
     const char* p_;
     const char* end_;
+    std::vector<Open> open_;
+    std::vector<std::string> joined_;
+    std::string decoded_;
+    std::set<std::string_view> attributeNames_;
 };
 
 // The encoding a leading XML declaration names; empty when there is none.
@@ -669,6 +756,25 @@ QByteArray AsUtf8(const QByteArray& bytes)
     return utf8;
 }
 
+// The number of characters (UTF-16 units) the UTF-8 bytes read as, converted
+// a part at a time. A part never ends before a continuation byte or a 0xEF
+// (which would start the next part as a byte-order mark), so the parts read
+// as the whole does.
+qsizetype CharactersIn(const char* from, const char* to)
+{
+    constexpr std::ptrdiff_t Part = 1 << 16;
+    qsizetype count = 0;
+    while (from < to) {
+        const char* cut = from + std::min(Part, to - from);
+        while (cut < to && ((static_cast<unsigned char>(*cut) & 0xC0) == 0x80 ||
+                            static_cast<unsigned char>(*cut) == 0xEF))
+            ++cut;
+        count += QString::fromUtf8(from, static_cast<qsizetype>(cut - from)).size();
+        from = cut;
+    }
+    return count;
+}
+
 // ---------------------------------------------------------------- writing
 
 void AppendEscaped(QByteArray& out, std::string_view text, bool attribute)
@@ -723,9 +829,8 @@ void WriteNode(const XmlTree& tree, std::int32_t index, int indent, int depth, Q
     const std::string_view name = tree.View(node.name);
     out.append('<');
     out.append(name.data(), static_cast<qsizetype>(name.size()));
-    for (std::int32_t a = node.firstAttribute; a >= 0;
-         a = tree.attributes[static_cast<std::size_t>(a)].next) {
-        const XmlTree::Attribute& attribute = tree.attributes[static_cast<std::size_t>(a)];
+    for (std::int32_t a = 0; a < node.attributeCount; ++a) {
+        const XmlTree::Attribute& attribute = tree.AttributeOf(node, a);
         const std::string_view attributeName = tree.View(attribute.name);
         out.append(' ');
         out.append(attributeName.data(), static_cast<qsizetype>(attributeName.size()));
@@ -862,12 +967,9 @@ namespace {
 
 const XmlTree::Attribute* AttributeAt(const XmlTree* tree, std::int32_t element, int index)
 {
-    if (!tree || index < 0)
+    if (!tree || index < 0 || index >= NodeOf(tree, element).attributeCount)
         return nullptr;
-    std::int32_t a = NodeOf(tree, element).firstAttribute;
-    for (; a >= 0 && index > 0; --index)
-        a = tree->attributes[static_cast<std::size_t>(a)].next;
-    return a >= 0 ? &tree->attributes[static_cast<std::size_t>(a)] : nullptr;
+    return &tree->AttributeOf(NodeOf(tree, element), index);
 }
 
 } // namespace
@@ -888,9 +990,9 @@ QString XmlElement::attribute(const QString& name, const QString& defaultValue) 
 {
     if (!tree_)
         return defaultValue;
-    const std::int32_t a = tree_->FindAttribute(NodeOf(tree_, index_), name.toStdString());
-    return a >= 0 ? FromUtf8(tree_->View(tree_->attributes[static_cast<std::size_t>(a)].value))
-                  : defaultValue;
+    const XmlTree::Node& node = NodeOf(tree_, index_);
+    const std::int32_t a = tree_->FindAttribute(node, name.toStdString());
+    return a >= 0 ? FromUtf8(tree_->View(tree_->AttributeOf(node, a).value)) : defaultValue;
 }
 
 void XmlElement::appendChild(const XmlElement& child)
@@ -933,11 +1035,10 @@ void XmlElement::setAttribute(const QString& name, const QString& value)
     XmlTree::Node& node = tree_->nodes[static_cast<std::size_t>(index_)];
     const std::int32_t existing = tree_->FindAttribute(node, nameBytes);
     if (existing >= 0) {
-        tree_->attributes[static_cast<std::size_t>(existing)].value = valueSpan;
+        tree_->attributes[static_cast<std::size_t>(node.firstAttribute + existing)].value = valueSpan;
         return;
     }
-    const Span nameSpan = tree_->Store(nameBytes);
-    tree_->AddAttribute(tree_->nodes[static_cast<std::size_t>(index_)], nameSpan, valueSpan);
+    tree_->AddAttribute(index_, tree_->Store(nameBytes), valueSpan);
 }
 
 void XmlElement::setText(const QString& text)
@@ -969,8 +1070,8 @@ bool XmlDocument::setContent(const QByteArray& bytes, QString* errorMessage, int
             *errorColumn = column;
         return false;
     };
-    if (bytes.size() >= std::numeric_limits<std::int32_t>::max() / 2)
-        return report(QStringLiteral("the document is too large"), 0, 0);
+    if (bytes.size() > MaxSize)
+        return report(QStringLiteral("the document is larger than %1 MB").arg(MaxSize >> 20), 0, 0);
     try {
         tree_->source = AsUtf8(bytes);
     } catch (const QString& message) {
@@ -993,10 +1094,7 @@ bool XmlDocument::setContent(const QByteArray& bytes, QString* errorMessage, int
                 lineStart = q + 1;
             }
         }
-        const int column =
-            static_cast<int>(
-                QString::fromUtf8(lineStart, static_cast<qsizetype>(failure.at - lineStart)).size()) +
-            1;
+        const int column = static_cast<int>(CharactersIn(lineStart, failure.at)) + 1;
         return report(failure.message, line, column);
     }
     return true;

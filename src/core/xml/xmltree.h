@@ -97,6 +97,11 @@ public:
     XmlDocument(const XmlDocument&) = delete;
     XmlDocument& operator=(const XmlDocument&) = delete;
 
+    // The largest document setContent reads. Project files run to a few
+    // megabytes (500 components are about 1.7 MB); the bound keeps the memory
+    // a hostile document can take to a small multiple of it.
+    static constexpr qsizetype MaxSize = qsizetype(64) << 20;
+
     // Replaces the document with the one `bytes` hold. On failure the document
     // is empty and false is returned with a message and the 1-based line and
     // column where reading stopped. Text is UTF-8 unless the declaration names

@@ -1,5 +1,9 @@
 #include "xml/xmltree.h"
 
+#include "project/project.h"
+#include "project/projectfile.h"
+#include "project/settings.h"
+
 #include "testutil.h"
 
 #include <QStringEncoder>
@@ -127,6 +131,8 @@ const MalformedCase MalformedCases[] = {
     {"DeclarationInContent", "<a><!ELEMENT a></a>", 1, 4, "unexpected markup"},
     {"NameStartsWithADigit", "<1a/>", 1, 2, "a name was expected"},
     {"NoBlankBetweenAttributes", "<a b=\"1\"c=\"2\"/>", 1, 9, "white space expected"},
+    {"InternalEntitiesAreNotExpanded", "<!DOCTYPE a [<!ENTITY x \"xx\">]><a>&x;</a>", 1, 35,
+     "undefined entity 'x'"},
     {"UnsupportedEncoding", "<?xml version=\"1.0\" encoding=\"no-such-code\"?><a/>", 1, 1,
      "unsupported encoding 'no-such-code'"},
 };
@@ -134,11 +140,186 @@ INSTANTIATE_TEST_SUITE_P(, XmlTreeMalformed, ::testing::ValuesIn(MalformedCases)
 
 TEST(XmlTree, NestingFarBeyondAnyProjectDocumentIsRefused)
 {
-    XmlDocument deep;
-    const ParseResult r = Parse(deep, QByteArray("<a>").repeated(300));
+    for (const int depth : {300, 100000}) {
+        XmlDocument deep;
+        const ParseResult r =
+            Parse(deep, QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth));
+        EXPECT_FALSE(r.ok) << depth;
+        EXPECT_EQ(r.message, QStringLiteral("elements are nested too deeply")) << depth;
+        EXPECT_EQ(r.column, 769) << depth;
+    }
+}
+
+TEST(XmlTree, DocumentsAboveTheSizeLimitAreRefused)
+{
+    QByteArray bytes = "<a>" + QByteArray(XmlDocument::MaxSize - 7, 'x') + "</a>";
+    XmlDocument document;
+    EXPECT_TRUE(document.setContent(bytes));
+    EXPECT_EQ(document.documentElement().textView().size(), std::size_t(XmlDocument::MaxSize - 7));
+    bytes.insert(3, 'x');
+    const ParseResult r = Parse(document, bytes);
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.message, QStringLiteral("elements are nested too deeply"));
-    EXPECT_EQ(r.column, 769);
+    EXPECT_EQ(r.message, QStringLiteral("the document is larger than 64 MB"));
+    EXPECT_TRUE(document.documentElement().isNull());
+}
+
+TEST(XmlTree, LongNamesAreCutShortInMessages)
+{
+    const QByteArray name(100000, 'n');
+    const QByteArray shown = QByteArray(40, 'n') + "...";
+    const struct
+    {
+        QByteArray xml;
+        QByteArray message;
+    } cases[] = {
+        {"<" + name + "></b>", "closing tag 'b' does not match '" + shown + "'"},
+        {"<a " + name + "='1' " + name + "='2'/>", "attribute '" + shown + "' given twice"},
+        {"<" + name + ">", "unexpected end of document (element '" + shown + "' is not closed)"},
+    };
+    for (const auto& c : cases) {
+        XmlDocument document;
+        const ParseResult r = Parse(document, c.xml);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.message.toStdString(), c.message.toStdString());
+    }
+}
+
+TEST(XmlTree, ColumnsOnLongLinesCountCharacters)
+{
+    const QString bom(QChar(0xFEFF));
+    const struct
+    {
+        QString xml;
+        int column;
+    } cases[] = {
+        // Two- and four-byte characters across 64 KB of the line.
+        {"<a>" + QString::fromUtf8("\xc3\xa9").repeated(30000) +
+             QString::fromUtf8("\xf0\x9f\x98\x80").repeated(20000) + "&bad;</a>",
+         3 + 30000 + 2 * 20000 + 1},
+        // A U+FEFF 64 KB into the line counts as a character.
+        {"<a><!--" + QString(65536 - 7, 'x') + bom + "-->&bad;</a>", 65536 + 1 + 3 + 1},
+        {"<a>" + QString(65533, 'x') + bom + bom + "&bad;</a>", 3 + 65533 + 2 + 1},
+    };
+    for (const auto& c : cases) {
+        XmlDocument document;
+        const ParseResult r = Parse(document, c.xml.toUtf8());
+        EXPECT_EQ(r.message, QStringLiteral("undefined entity 'bad'"));
+        EXPECT_EQ(r.line, 1);
+        EXPECT_EQ(r.column, c.column);
+    }
+}
+
+TEST(XmlTree, ManyAttributesAreReadAndADuplicateIsFound)
+{
+    QByteArray xml = "<a";
+    for (int i = 0; i < 150000; ++i)
+        xml += " a" + QByteArray::number(i) + "=\"" + QByteArray::number(i) + "\"";
+    XmlDocument document;
+    ASSERT_TRUE(document.setContent(xml + "/>"));
+    const XmlElement root = document.documentElement();
+    ASSERT_EQ(root.attributeCount(), 150000);
+    for (const int i : {0, 8, 9, 74999, 149999}) {
+        EXPECT_EQ(root.attributeName(i), QStringLiteral("a%1").arg(i));
+        EXPECT_EQ(root.attributeValue(i), QString::number(i));
+    }
+    EXPECT_EQ(root.attribute(QStringLiteral("a120000")), QStringLiteral("120000"));
+
+    const ParseResult r = Parse(document, xml + " a7=\"x\"/>");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, QStringLiteral("attribute 'a7' given twice"));
+    EXPECT_EQ(r.column, xml.size() + 2);
+}
+
+// Text of `count` pieces of 100 characters, each marked with its number so that
+// a piece out of place shows. `piece` puts markup around or after one piece.
+struct SplitText
+{
+    QByteArray xml;
+    QByteArray text;
+};
+
+SplitText SplitInto(int count, QByteArray (*piece)(const QByteArray&))
+{
+    SplitText split;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray text = QByteArray::number(i).leftJustified(100, char('a' + i % 26));
+        split.text += text;
+        split.xml += piece(text);
+    }
+    return split;
+}
+
+struct SplitCase
+{
+    const char* name;
+    QByteArray (*piece)(const QByteArray& text);
+    bool ampersand = false; // each piece reads with a leading '&'
+};
+
+const SplitCase SplitCases[] = {
+    {"Comments", [](const QByteArray& t) { return t + "<!-- c -->"; }},
+    {"ProcessingInstructions", [](const QByteArray& t) { return t + "<?p?>"; }},
+    {"CdataSections", [](const QByteArray& t) { return "<![CDATA[" + t + "]]>"; }},
+    {"DecodedPieces", [](const QByteArray& t) { return "&amp;" + t + "<!---->"; }, true},
+    {"ChildElements", [](const QByteArray& t) { return t + "<b c='&amp;'/>"; }},
+};
+
+using XmlTreeSplitText = ::testing::TestWithParam<SplitCase>;
+
+TEST_P(XmlTreeSplitText, ManyPiecesJoinExactly)
+{
+    const SplitCase& c = GetParam();
+    const SplitText split = SplitInto(10000, c.piece);
+    const QByteArray expected =
+        c.ampersand ? SplitInto(10000, [](const QByteArray& t) { return "&" + t; }).xml : split.text;
+    XmlDocument document;
+    const ParseResult r = Parse(document, "<a>" + split.xml + "</a>");
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_TRUE(document.documentElement().textView() ==
+                std::string_view(expected.constData(), expected.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(, XmlTreeSplitText, ::testing::ValuesIn(SplitCases), CaseName);
+
+TEST(XmlTree, AProjectNameInManyPiecesLoadsExactly)
+{
+    const test::TempFolder folder;
+    const ScopedSettingsFolder settings(folder.root());
+    VProject project;
+    project.ProjectName = QStringLiteral("NAME");
+    const QString path = folder.path(QStringLiteral("split.zs4"));
+    WriteProjectFile(project, path);
+    const SplitText split = SplitInto(10000, [](const QByteArray& t) { return t + "<?p?>"; });
+    QByteArray bytes = folder.read(QStringLiteral("split.zs4"));
+    const QByteArray element = "<projectname>NAME</projectname>";
+    ASSERT_TRUE(bytes.contains(element));
+    bytes.replace(element, "<projectname>" + split.xml + "</projectname>");
+    folder.write(QStringLiteral("split.zs4"), bytes);
+
+    XmlDocument document;
+    ASSERT_TRUE(document.setContent(bytes));
+    const XmlElement data = document.documentElement().firstChildElement("project").firstChildElement("data");
+    EXPECT_TRUE(data.firstChildElement("projectname").text() == QString::fromLatin1(split.text));
+    EXPECT_TRUE(LoadProjectFile(path)->ProjectName == QString::fromLatin1(split.text));
+}
+
+TEST(XmlTree, TextInPiecesKeepsTheRulesForBlanks)
+{
+    const struct
+    {
+        const char* xml;
+        const char* text;
+    } cases[] = {
+        {"<a> <!----> </a>", "  "},                   // a value of blanks is kept
+        {"<a> <!----> <b/></a>", ""},                 // blanks before children are not text
+        {"<a>&#32;<![CDATA[ ]]><b/></a>", ""},        // decoded blanks neither
+        {"<a>x<!---->y<b/> <?p?> z<b/></a>", "xy z"}, // blanks beside children are dropped
+    };
+    for (const auto& c : cases) {
+        XmlDocument document;
+        ASSERT_TRUE(document.setContent(c.xml)) << c.xml;
+        EXPECT_EQ(document.documentElement().text().toStdString(), c.text) << c.xml;
+    }
 }
 
 struct EncodedCase
@@ -192,6 +373,18 @@ TEST(XmlTree, WrittenDocumentsReadBackUnchanged)
     gone.appendChild(root); // the document element and ancestors are never attached below
     list.firstChildElement().appendChild(list);
     EXPECT_TRUE(gone.firstChildElement().isNull());
+    // Attributes set in turns on two elements stay with their element, in order.
+    XmlElement first = document.createElement("first");
+    XmlElement second = document.createElement("second");
+    first.setAttribute(QStringLiteral("a"), QStringLiteral("1"));
+    second.setAttribute(QStringLiteral("b"), QStringLiteral("2"));
+    first.setAttribute(QStringLiteral("c"), QStringLiteral("3"));
+    second.setAttribute(QStringLiteral("b"), QStringLiteral("4"));
+    first.setAttribute(QStringLiteral("a"), QStringLiteral("5"));
+    list.appendChild(first);
+    list.appendChild(second);
+    EXPECT_EQ(first.attributeName(1), QStringLiteral("c"));
+    EXPECT_EQ(second.attributeCount(), 1);
     XmlElement blanks = document.createElement("blanks");
     blanks.setText(QStringLiteral("  "));
     root.appendChild(blanks);
@@ -205,6 +398,8 @@ TEST(XmlTree, WrittenDocumentsReadBackUnchanged)
                    "&#9;tab \xc3\xa9\">a &lt; b &amp; c &gt; d \"q\" 's'\nline&#13;\ttab \xc3\xa9</note>\n"
                    "  <list>\n"
                    "    <item/>\n"
+                   "    <first a=\"5\" c=\"3\"/>\n"
+                   "    <second b=\"4\"/>\n"
                    "  </list>\n"
                    "  <blanks>  </blanks>\n"
                    "</zentrasound>\n"));
