@@ -451,6 +451,11 @@ QByteArray ReadBytes(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw ProjectFileError(QStringLiteral("%1: cannot open: %2").arg(path, file.errorString()));
+    // A file too large to be a project is refused before it is read into memory.
+    if (file.size() > XmlDocument::MaxSize)
+        throw ProjectFileError(QStringLiteral("%1: not a project file (it is larger than %2 MB)")
+                                   .arg(path)
+                                   .arg(XmlDocument::MaxSize >> 20));
     return file.readAll();
 }
 

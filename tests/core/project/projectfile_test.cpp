@@ -645,6 +645,14 @@ const BadFileCase BadFileCases[] = {
          return ReplaceFirst(good, QStringLiteral("<length>7.5<"), QStringLiteral("<length>-1e999<"));
      },
      "room: '-1e999'"},
+    // A file larger than any project is refused before it is read.
+    {"TooLarge",
+     [](const QString& good) {
+         return QString(good).replace(QStringLiteral("</zentrasound>"),
+                                      QStringLiteral("<!--%1--></zentrasound>")
+                                          .arg(QString(int(XmlDocument::MaxSize), QLatin1Char('x'))));
+     },
+     "larger than 64 MB"},
 };
 INSTANTIATE_TEST_SUITE_P(, ProjectFileBad, ::testing::ValuesIn(BadFileCases), CaseName);
 
