@@ -18,6 +18,7 @@ PACKAGES=(
 BUILD=build
 JOBS=$(nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS=${ZS_FUZZ_SECONDS:-20}
+FUZZ_LARGE_SECONDS=${ZS_FUZZ_LARGE_SECONDS:-10}
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -40,19 +41,65 @@ build() {
   cmake --build "$BUILD" -j "$JOBS"
 }
 
-# The readers of outside input under libFuzzer for a short while, each on a copy of its corpus.
+# Large seeds for each reader: inputs far beyond what the fuzzer makes up by itself.
+large_seeds() {
+  local target=$1 dir=$2 piece
+  case "$target" in
+    library)
+      cp "$BUILD"/bin/Data/Silencer.dlb "$dir"/silencer-demo.dlb
+      ;;
+    project)
+      piece="$(printf 'x%.0s' $(seq 100))<?p?>"
+      { printf '<zentrasound><version>1.9</version><project><projectname>'
+        yes "$piece" | head -n 5000 | tr -d '\n'
+        printf '</projectname></project></zentrasound>'; } > "$dir"/long-name.zs4
+      { printf '<zentrasound><version>1.9</version><project'
+        seq 60000 | sed 's/.*/ a&="1"/' | tr -d '\n'
+        printf '/></zentrasound>'; } > "$dir"/many-attributes.zs4
+      ;;
+    description)
+      for f in fuzz/corpus/description/*; do cat "$f"; done > "$dir"/all.txt
+      for _ in $(seq 200); do cat "$dir"/all.txt; done > "$dir"/long.txt
+      rm "$dir"/all.txt
+      ;;
+  esac
+}
+
+# Runs one fuzz target; a finding (crash, undefined behaviour, leak, timeout,
+# memory limit) fails the run with the fuzzer's whole report.
+fuzz_run() {
+  local target=$1 corpus=$2 seconds=$3; shift 3
+  local log
+  log=$(mktemp)
+  if ! UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 QT_QPA_PLATFORM=offscreen \
+      build-fuzz/fuzz/fuzz_"$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+      -print_final_stats=1 "$@" "$corpus" > "$log" 2>&1; then
+    cat "$log"
+    echo "Fuzzing the $target reader found a fault (report above)" >&2
+    rm -f "$log"
+    return 1
+  fi
+  grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || true
+  rm -f "$log"
+}
+
+# The readers of outside input under libFuzzer for a short while, each on a copy
+# of its corpus, then once more from large seeds with large inputs allowed.
 fuzz() {
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZS_BUILD_FUZZERS=ON -DZS_BUILD_TESTS=OFF -DZS_BUILD_BENCHMARKS=OFF
   cmake --build build-fuzz -j "$JOBS" --target fuzz_library fuzz_description fuzz_project
   for target in library description project; do
-    local work
+    local work large
     work=$(mktemp -d)
+    large=$(mktemp -d)
     cp fuzz/corpus/"$target"/* "$work"/
     echo "Fuzzing the $target reader for ${FUZZ_SECONDS}s"
-    QT_QPA_PLATFORM=offscreen build-fuzz/fuzz/fuzz_"$target" -max_total_time="$FUZZ_SECONDS" \
-      -rss_limit_mb=2048 -print_final_stats=1 "$work" 2>&1 | tail -n 12
-    rm -rf "$work"
+    fuzz_run "$target" "$work" "$FUZZ_SECONDS"
+    large_seeds "$target" "$large"
+    echo "Fuzzing the $target reader with large inputs for ${FUZZ_LARGE_SECONDS}s"
+    fuzz_run "$target" "$large" "$FUZZ_LARGE_SECONDS" -max_len=1048576
+    rm -rf "$work" "$large"
   done
 }
 
