@@ -87,6 +87,11 @@ Choice BaffleChoice(const SingleSilencerInput& in, const VHashProduct& product)
             return Refuse(
                 QStringLiteral("CmBaffleInfo"),
                 QStringLiteral("product \"%1\" has no baffle thickness; give --thickness T").arg(name));
+        if (const auto problem = BaffleGapProblem(QStringLiteral("CmBaffleInfo"), width, choice.Baffles.count,
+                                                  choice.Baffles.thickness)) {
+            choice.Problem = problem;
+            return choice;
+        }
         const auto it = std::find_if(arrangements.begin(), arrangements.end(), [&](const VCodeObj& a) {
             return a.count == choice.Baffles.count && a.thickness == choice.Baffles.thickness;
         });
@@ -216,7 +221,29 @@ std::optional<InputProblem> SingleSilencerInput::Validate() const
                 "give the baffles either as --arrangement CODE or as --baffles N [--thickness T]"));
     if (Thickness && !Baffles)
         return IncompleteInput(QStringLiteral("CmBaffleInfo"), QStringLiteral("--thickness needs --baffles"));
-    return std::nullopt;
+
+    // Values.
+    const QString lengthField = Width || Height ? QStringLiteral("CmbLenL1") : QStringLiteral("CmbLength");
+    if (PaFactor && !(*PaFactor > 0))
+        return RefusedInput(QStringLiteral("CmbPaFactor"), QStringLiteral("--pafactor must be above 0"));
+    const QString baffles = QStringLiteral("CmBaffleInfo");
+    return FirstProblem({
+        RangeProblem(QStringLiteral("Q"), QStringLiteral("--flow"), Flow, FlowRange),
+        SpectrumProblem(QStringLiteral("Lw"), QStringLiteral("--lwbefore"), LwBefore, LevelRange),
+        RangeProblem(QStringLiteral("d_ind"), QStringLiteral("--diameter"), Diameter, SizeRange),
+        RangeProblem(QStringLiteral("EditRectWidth"), QStringLiteral("--width"), Width, SizeRange),
+        RangeProblem(QStringLiteral("EditRectHeight"), QStringLiteral("--height"), Height, SizeRange),
+        RangeProblem(lengthField, QStringLiteral("--length"), Length, LengthRange),
+        RangeProblem(QStringLiteral("CmbLenL2"), QStringLiteral("--length2"), Length2, LengthRange),
+        RangeProblem(baffles, QStringLiteral("--baffles"), Baffles, BaffleCountRange),
+        RangeProblem(baffles, QStringLiteral("--thickness"), Thickness, SizeRange),
+        Width && Baffles && Thickness ? BaffleGapProblem(baffles, *Width, *Baffles, *Thickness)
+                                      : std::nullopt,
+        RangeProblem(QStringLiteral("CmbPaFactor"), QStringLiteral("--pafactor"), PaFactor, PaFactorRange),
+        RangeProblem(QString(), QStringLiteral("--gap"), Gap, SizeRange),
+        RangeProblem(QString(), QStringLiteral("--requirement"), Requirement, RequirementRange),
+        SpectrumProblem(QString(), QStringLiteral("--reqatt"), RequiredAttenuation, LevelRange),
+    });
 }
 
 std::optional<InputProblem> SingleSilencerInput::Validate(const VHashProduct& product) const
@@ -227,6 +254,10 @@ std::optional<InputProblem> SingleSilencerInput::Validate(const VHashProduct& pr
 SingleSilencer SingleSilencerInput::Compute(const VHashProduct& product, VProject& project) const
 {
     SingleSilencer result;
+    if (auto problem = Validate()) {
+        result.Problem = std::move(problem);
+        return result;
+    }
     const Choice choice = ChoiceFor(*this, product);
     if (choice.Problem) {
         result.Problem = choice.Problem;
