@@ -137,6 +137,12 @@ const ComponentCase ComponentCases[] = {
     {"TeeWithSupersonicAir",
      R"({"classtype": "VTee", "dim1": 315, "dim2": 10, "dim3": 315, "flow1": 400, "flow2": 150})",
      "VTee: the air moves through its inlet at 5093.0 m/s, outside 0 to 50 m/s; check its flows and sizes"},
+    {"TeeWithATenMetreOutlet",
+     R"({"classtype": "VTee", "dim1": 315, "dim2": 200, "dim3": 10000, "flow1": 400, "flow2": 150})",
+     "VTee: the air enters at 12.7 m/s and leaves at 0.0019 m/s, one more than 50 times the other; check its "
+     "flows "
+     "and "
+     "sizes"},
     {"BoxWidthNextToNothing", R"({"classtype": "VBox", "Width": 1e-300, "height": 600, "lenght": 1000})",
      "\"Width\": 1e-300 is outside 10 to 10000 mm"},
     {"FlowOfAHugeNumber", R"({"classtype": "VCircStraight", "d1": 250, "flow": 1e308})",

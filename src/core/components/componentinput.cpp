@@ -1,5 +1,6 @@
 #include "components/componentinput.h"
 
+#include "components/dampers.h"
 #include "components/ductparts.h"
 #include "components/tees.h"
 
@@ -7,8 +8,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <algorithm>
 #include <utility>
-#include <vector>
 
 namespace zs {
 
@@ -90,22 +91,41 @@ std::optional<InputProblem> ComponentSpectrumProblem(const QString& key, const R
 
 std::optional<InputProblem> ComponentVelocityProblem(VBaseComponent& component)
 {
-    std::vector<std::pair<const char*, double>> velocities;
-    if (auto* tee = dynamic_cast<VTee*>(&component))
-        velocities = {{"inlet", tee->InletVelocity()}, {"outlet", tee->OutletVelocity()}};
-    else if (auto* duct = dynamic_cast<VDuctComponent*>(&component))
-        velocities = {{"inlet", duct->InletVelocity()}, {"outlet", duct->OutletVelocity()}};
-    for (const auto& [opening, velocity] : velocities) {
+    double inlet = 0;
+    double outlet = 0;
+    if (auto* tee = dynamic_cast<VTee*>(&component)) {
+        inlet = tee->InletVelocity();
+        outlet = tee->OutletVelocity();
+    } else if (auto* duct = dynamic_cast<VDuctComponent*>(&component)) {
+        inlet = duct->InletVelocity();
+        outlet = duct->OutletVelocity();
+    } else if (auto* damper = dynamic_cast<VRectDamper*>(&component)) {
+        inlet = outlet = damper->Velocity();
+    } else {
+        return std::nullopt;
+    }
+    // One decimal, or two significant digits below 1 m/s.
+    const auto speed = [](double velocity) {
+        return (velocity >= 1 ? QString::number(velocity, 'f', 1) : QString::number(velocity, 'g', 2)) +
+               QStringLiteral(" m/s");
+    };
+    for (const auto& [opening, velocity] : {std::pair{"inlet", inlet}, std::pair{"outlet", outlet}}) {
         if (velocity <= VelocityRange.Highest) // false for NaN, which is refused
             continue;
-        return RefusedInput(
-            QString(),
-            QStringLiteral("%1: the air moves through its %2 at %3 m/s, outside %4 to "
-                           "%5 m/s; check its flows and sizes")
-                .arg(component.classtype, QLatin1String(opening), QString::number(velocity, 'f', 1))
-                .arg(VelocityRange.Lowest)
-                .arg(VelocityRange.Highest));
+        return RefusedInput(QString(),
+                            QStringLiteral("%1: the air moves through its %2 at %3, outside %4 to %5 m/s; "
+                                           "check its flows and sizes")
+                                .arg(component.classtype, QLatin1String(opening), speed(velocity))
+                                .arg(VelocityRange.Lowest)
+                                .arg(VelocityRange.Highest));
     }
+    const double slower = std::min(inlet, outlet);
+    if (slower > 0 && std::max(inlet, outlet) > MaxVelocityRatio * slower)
+        return RefusedInput(QString(),
+                            QStringLiteral("%1: the air enters at %2 and leaves at %3, one more than "
+                                           "%4 times the other; check its flows and sizes")
+                                .arg(component.classtype, speed(inlet), speed(outlet))
+                                .arg(MaxVelocityRatio));
     return std::nullopt;
 }
 

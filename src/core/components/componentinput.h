@@ -26,9 +26,10 @@ std::optional<InputProblem> ComponentValueProblem(const QString& key, const QStr
 // absorption coefficients of a lining ("alfa") within 0 to 1.
 std::optional<InputProblem> ComponentSpectrumProblem(const QString& key, const RealSpectrum& bands);
 
-// The air velocities the flow noise of a duct part or tee follows (the inlet
-// and outlet of its path, from its flows and sizes) within VelocityRange.
-// Nothing for other components.
+// The air velocities the flow noise of a duct part, tee or rectangular damper
+// follows (the inlet and outlet of its path, from its own flows and sizes):
+// each within VelocityRange, neither more than MaxVelocityRatio times the
+// other. Nothing for other components, which take theirs from products.
 std::optional<InputProblem> ComponentVelocityProblem(VBaseComponent& component);
 
 } // namespace zs

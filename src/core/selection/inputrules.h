@@ -65,6 +65,11 @@ inline constexpr InputRange LengthRange{10, 100000, "mm"};
 inline constexpr InputRange FlowRange{0, 100000, "l/s"};
 // Air velocity in a duct part or tee: high-velocity systems stay below 30 m/s.
 inline constexpr InputRange VelocityRange{0, 50, "m/s"};
+// How many times as fast the air may move at one end of a fitting's path as
+// at the other: real tees stay well below 10 (a cross tee feeding a small
+// branch reaches 25); beyond 50 the fitting noise formula falls to minus
+// hundreds of dB and soon to minus millions.
+inline constexpr double MaxVelocityRatio = 50;
 // Pressure drops: 10 kPa is several times what a fan of a duct system delivers.
 inline constexpr InputRange PressureRange{0, 10000, "Pa"};
 // Band levels, attenuations and flow noise: from far below hearing to far

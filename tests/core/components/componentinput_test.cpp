@@ -4,6 +4,7 @@
 
 #include "components/componentinput.h"
 
+#include "components/dampers.h"
 #include "components/ductparts.h"
 #include "components/fan.h"
 #include "components/tees.h"
@@ -44,7 +45,7 @@ TEST_P(ComponentValueTest, RefusedWithKeyValueAndRange)
     }
     ASSERT_TRUE(problem);
     EXPECT_EQ(problem->Type, InputProblem::Kind::Refused);
-    EXPECT_EQ(problem->Message, QString::fromUtf8(c.message));
+    EXPECT_EQ(problem->Message.toStdString(), c.message);
 }
 
 const ValueCase ValueCases[] = {
@@ -107,7 +108,7 @@ protected:
     ScopedCurrentProject current{project};
 };
 
-TEST_F(ComponentVelocityTest, AirInDuctPartsAndTeesMovesAtMostFiftyMetresASecond)
+TEST_F(ComponentVelocityTest, AirInDuctPartsAndTeesWithinItsSpeedAndRatio)
 {
     struct Case
     {
@@ -115,13 +116,14 @@ TEST_F(ComponentVelocityTest, AirInDuctPartsAndTeesMovesAtMostFiftyMetresASecond
         // Empty when the velocities are plausible.
         const char* message;
     };
-    const auto tee = [](double dim2, double flow1) {
+    // Path 23: the air enters through opening 2 (flow1) and leaves through opening 3 (flow2).
+    const auto tee = [](double dim2, double dim3, double flow1) {
         return [=] {
             auto t = std::make_unique<VTee>();
             t->imgindex = 23;
             t->dim1 = 315;
             t->dim2 = dim2;
-            t->dim3 = 315;
+            t->dim3 = dim3;
             t->flow1 = flow1;
             t->flow2 = 150;
             return std::unique_ptr<VBaseComponent>(std::move(t));
@@ -136,14 +138,33 @@ TEST_F(ComponentVelocityTest, AirInDuctPartsAndTeesMovesAtMostFiftyMetresASecond
         };
     };
     const Case cases[] = {
-        {tee(200, 400), ""},
-        {tee(10, 400), "VTee: the air moves through its inlet at 5093.0 m/s, outside 0 to 50 m/s; check its "
-                       "flows and sizes"},
-        {tee(200, 0), ""},
+        {tee(200, 315, 400), ""},
+        {tee(10, 315, 400), "VTee: the air moves through its inlet at 5093.0 m/s, outside 0 to 50 m/s; check "
+                            "its flows and sizes"},
+        {tee(200, 315, 0), ""},
+        // 12.7 m/s in, 0.26 and 0.25 m/s out.
+        {tee(200, 860, 400), ""},
+        {tee(200, 870, 400), "VTee: the air enters at 12.7 m/s and leaves at 0.25 m/s, one more than 50 "
+                             "times the other; check its flows and sizes"},
+        {tee(200, 10000, 400), "VTee: the air enters at 12.7 m/s and leaves at 0.0019 m/s, one more than 50 "
+                               "times the other; check its flows and sizes"},
+        {tee(10000, 315, 400), "VTee: the air enters at 0.0051 m/s and leaves at 1.9 m/s, one more than 50 "
+                               "times the other; check its flows and sizes"},
         {straight(250, 200), ""},
         {straight(100, 1000), "VCircStraight: the air moves through its inlet at 127.3 m/s, outside 0 to 50 "
                               "m/s; check its flows and sizes"},
-        // Other components compute their velocity from their products; nothing is checked.
+        {[] {
+             auto damper = std::make_unique<VRectDamper>();
+             damper->width = 22;
+             damper->height = 25;
+             damper->bladeoption = 2;
+             damper->flow = 858;
+             return std::unique_ptr<VBaseComponent>(std::move(damper));
+         },
+         "VRectDamper: the air moves through its inlet at 1564.8 m/s, outside 0 to 50 m/s; check its flows "
+         "and "
+         "sizes"},
+        // Other components take no velocity from sizes of their own.
         {[] {
              auto generic = std::make_unique<VGeneric>();
              generic->flow = 1e6;
@@ -159,7 +180,7 @@ TEST_F(ComponentVelocityTest, AirInDuctPartsAndTeesMovesAtMostFiftyMetresASecond
             continue;
         }
         ASSERT_TRUE(problem) << c.message;
-        EXPECT_EQ(problem->Message, QString::fromUtf8(c.message));
+        EXPECT_EQ(problem->Message.toStdString(), c.message);
     }
 }
 

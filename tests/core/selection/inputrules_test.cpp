@@ -41,7 +41,7 @@ TEST_P(RangeTest, RefusesOutsideWithNameValueAndRange)
     ASSERT_TRUE(problem);
     EXPECT_EQ(problem->Type, InputProblem::Kind::Refused);
     EXPECT_EQ(problem->Field, QStringLiteral("EditFlow"));
-    EXPECT_EQ(problem->Message, QString::fromUtf8(c.message));
+    EXPECT_EQ(problem->Message.toStdString(), c.message);
 }
 
 const RangeCase RangeCases[] = {
@@ -122,7 +122,7 @@ TEST_P(BaffleGapTest, BafflesMustLeaveAirBetweenThem)
     }
     ASSERT_TRUE(problem);
     EXPECT_EQ(problem->Field, QStringLiteral("CmBaffleInfo"));
-    EXPECT_EQ(problem->Message, QString::fromUtf8(c.message));
+    EXPECT_EQ(problem->Message.toStdString(), c.message);
 }
 
 const GapCase GapCases[] = {

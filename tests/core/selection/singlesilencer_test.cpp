@@ -258,7 +258,7 @@ TEST_P(ValueTest, RefusedBeforeAnyProduct)
     ASSERT_TRUE(problem);
     EXPECT_EQ(problem->Type, InputProblem::Kind::Refused);
     EXPECT_EQ(problem->Field, QLatin1String(c.field));
-    EXPECT_EQ(problem->Message, QString::fromUtf8(c.message));
+    EXPECT_EQ(problem->Message.toStdString(), c.message);
 
     VProject project;
     ScopedCurrentProject current(project);
