@@ -71,8 +71,17 @@ const RefusalCase RangeCases[] = {
     {"FlowOfAHugeNumber", Circ30110 + QStringList{"--flow", "1e308"},
      "--flow: 1e+308 is outside 0 to 100000 l/s"},
     {"NegativeFlow", Circ30110 + QStringList{"--flow", "-5"}, "--flow: -5 is outside 0 to 100000 l/s"},
+    {"FlowTooFastForTheConnection", Circ30110 + QStringList{"--flow", "1000"},
+     "--flow: 1000 l/s moves the air through the 125 mm connection at 81.5 m/s, outside 0 to 50 m/s"},
     {"LevelAboveAnySound", Circ30110 + QStringList{"--lwbefore", "70,72,74,72,70,68,65,1000"},
      "--lwbefore: 1000 dB at 8000 Hz is outside -50 to 200 dB"},
+    // 10 baffles of 99 mm leave 10 mm of the 1000 mm.
+    {"AirTooFastBetweenTheBaffles",
+     QStringList{"silencer", "--product", "18166", "--height", "600", "--flow", "400", "--width", "1000",
+                 "--baffles", "10", "--thickness", "99"},
+     "--flow: 400 l/s moves the air through the 10 × 600 mm left open between the baffles at 66.7 m/s, "
+     "outside "
+     "0 to 50 m/s"},
     {"HugePaFactor",
      Rect18166 + QStringList{"--width", "1200", "--arrangement", "A 13", "--pafactor", "1e300"},
      "--pafactor: 1e+300 is outside 0 to 100"},
@@ -86,6 +95,8 @@ const RefusalCase RangeCases[] = {
      "--flow: 400000 is outside 0 to 359712 m3/h"},
     {"SelectPressureOfAHugeNumber", SelectCirc + QStringList{"--flow", "500", "--pressure", "1e300"},
      "--pressure: 1e+300 is outside 0 to 10000 Pa"},
+    {"SelectFlowTooFastForTheConnection", SelectCirc + QStringList{"--flow", "5000"},
+     "--flow: 5000 l/s moves the air through the 315 mm connection at 64.2 m/s, outside 0 to 50 m/s"},
     {"SelectDiameterOfOneMillimetre",
      {"select", "att", "--kind", "Circ", "--diameter", "1", "--flow", "500", "--pressure", "100"},
      "--diameter: 1 is outside 10 to 10000 mm"},

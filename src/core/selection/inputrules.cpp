@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <numbers>
 
 namespace zs {
 
@@ -49,6 +50,18 @@ std::optional<InputProblem> FirstBandOutside(const QString& fieldPrefix, const Q
                                 .arg(RangeText(range.Lowest, range.Highest, QLatin1String(range.Unit))));
     }
     return std::nullopt;
+}
+
+std::optional<InputProblem> FaceProblem(const QString& field, const QString& name, const QString& shown,
+                                        double flow, double area, const QString& face)
+{
+    const double velocity = flow / 1000.0 / area;
+    if (velocity <= VelocityRange.Highest) // false for NaN, which is refused
+        return std::nullopt;
+    return RefusedInput(field, QStringLiteral("%1: %2 moves the air through %3 at %4 m/s, outside %5")
+                                   .arg(name, shown, face, QString::number(velocity, 'f', 1),
+                                        RangeText(VelocityRange.Lowest, VelocityRange.Highest,
+                                                  QLatin1String(VelocityRange.Unit))));
 }
 
 InputProblem Problem(InputProblem::Kind kind, const QString& field, const QString& message)
@@ -114,6 +127,22 @@ std::optional<InputProblem> FirstProblem(std::initializer_list<std::optional<Inp
         if (problem)
             return problem;
     return std::nullopt;
+}
+
+std::optional<InputProblem> CircularFaceProblem(const QString& field, const QString& name,
+                                                const QString& shown, double flow, double diameter)
+{
+    const double d = diameter / 1000.0;
+    return FaceProblem(field, name, shown, flow, std::numbers::pi / 4.0 * d * d,
+                       QStringLiteral("the %1 mm connection").arg(ValueText(diameter)));
+}
+
+std::optional<InputProblem> BaffleFaceProblem(const QString& field, const QString& name, const QString& shown,
+                                              double flow, double openWidth, double height)
+{
+    return FaceProblem(field, name, shown, flow, openWidth / 1000.0 * (height / 1000.0),
+                       QStringLiteral("the %1 × %2 mm left open between the baffles")
+                           .arg(ValueText(openWidth), ValueText(height)));
 }
 
 std::optional<InputProblem> BaffleGapProblem(const QString& field, int width, int count, int thickness)

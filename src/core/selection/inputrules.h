@@ -115,6 +115,15 @@ std::optional<InputProblem> SpectrumProblem(const QString& fieldPrefix, const QS
 // The first problem the checks found, in their order.
 std::optional<InputProblem> FirstProblem(std::initializer_list<std::optional<InputProblem>> problems);
 
+// The air speed a flow gives through a silencer, within VelocityRange: the
+// flow in l/s, `shown` the flow as entered with its unit; through a circular
+// connection of a diameter, or between the baffles of a rectangular silencer
+// (its width less the baffles, times its height; mm).
+std::optional<InputProblem> CircularFaceProblem(const QString& field, const QString& name,
+                                                const QString& shown, double flow, double diameter);
+std::optional<InputProblem> BaffleFaceProblem(const QString& field, const QString& name, const QString& shown,
+                                              double flow, double openWidth, double height);
+
 // Baffles across a rectangular silencer must leave air between them: count ×
 // thickness must stay below the width (mm).
 std::optional<InputProblem> BaffleGapProblem(const QString& field, int width, int count, int thickness);

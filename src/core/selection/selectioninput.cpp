@@ -182,10 +182,18 @@ std::optional<InputProblem> SelectionInput::Apply(VProject& project) const
     // Flow and pressure in the units they are entered in.
     const QString flowUnit = FlowUnit.isNull() ? project.FlowUnit() : FlowUnit;
     const QString pressureUnit = PressureUnit.isNull() ? project.PressureUnit() : PressureUnit;
+    const QString flowField = QStringLiteral("EditFlow");
+    const QString flowName = QStringLiteral("--flow");
+    // The connection of a circular kind takes the whole flow; a rectangular
+    // search sizes its own faces.
+    const bool circular = Diameter && !IsRectangular(Kind);
     if (auto problem = FirstProblem(
-            {Flow ? RangeProblem(QStringLiteral("EditFlow"), QStringLiteral("--flow"), *Flow, FlowRange,
-                                 FlowUnitFactor(flowUnit), flowUnit)
+            {Flow ? RangeProblem(flowField, flowName, *Flow, FlowRange, FlowUnitFactor(flowUnit), flowUnit)
                   : std::nullopt,
+             Flow && circular
+                 ? CircularFaceProblem(flowField, flowName, QStringLiteral("%1 %2").arg(*Flow).arg(flowUnit),
+                                       *Flow * FlowUnitFactor(flowUnit), *Diameter)
+                 : std::nullopt,
              MaxPressure
                  ? RangeProblem(QStringLiteral("EditPressure"), QStringLiteral("--pressure"), *MaxPressure,
                                 PressureRange, PressureUnitFactor(pressureUnit), pressureUnit)

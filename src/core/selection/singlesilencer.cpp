@@ -87,11 +87,6 @@ Choice BaffleChoice(const SingleSilencerInput& in, const VHashProduct& product)
             return Refuse(
                 QStringLiteral("CmBaffleInfo"),
                 QStringLiteral("product \"%1\" has no baffle thickness; give --thickness T").arg(name));
-        if (const auto problem = BaffleGapProblem(QStringLiteral("CmBaffleInfo"), width, choice.Baffles.count,
-                                                  choice.Baffles.thickness)) {
-            choice.Problem = problem;
-            return choice;
-        }
         const auto it = std::find_if(arrangements.begin(), arrangements.end(), [&](const VCodeObj& a) {
             return a.count == choice.Baffles.count && a.thickness == choice.Baffles.thickness;
         });
@@ -199,10 +194,29 @@ Choice CircularChoice(const SingleSilencerInput& in, const VHashProduct& product
     return choice;
 }
 
+// The product's choice; the baffles must leave an air gap, and the air must
+// pass the connection or the gaps between the baffles at a speed it can.
 Choice ChoiceFor(const SingleSilencerInput& in, const VHashProduct& product)
 {
-    return CreateRectSilencer(product.ClassName) ? RectangularChoice(in, product)
-                                                 : CircularChoice(in, product);
+    const QString field = QStringLiteral("Q");
+    const QString name = QStringLiteral("--flow");
+    const QString shown = QStringLiteral("%1 l/s").arg(in.Flow);
+    if (!CreateRectSilencer(product.ClassName)) {
+        Choice choice = CircularChoice(in, product);
+        if (!choice.Problem)
+            choice.Problem = CircularFaceProblem(field, name, shown, in.Flow, choice.Diameter);
+        return choice;
+    }
+    Choice choice = RectangularChoice(in, product);
+    if (choice.Problem)
+        return choice;
+    const int width = *in.Width;
+    const VCodeObj& baffles = choice.Baffles;
+    const double open = width - static_cast<double>(baffles.count) * baffles.thickness;
+    choice.Problem = FirstProblem(
+        {BaffleGapProblem(QStringLiteral("CmBaffleInfo"), width, baffles.count, baffles.thickness),
+         BaffleFaceProblem(field, name, shown, in.Flow, open, *in.Height)});
+    return choice;
 }
 
 } // namespace

@@ -99,6 +99,27 @@ TEST(InputRulesTest, SpectrumNamesTheFirstBandOutsideAndItsField)
     EXPECT_EQ(problem->Message, QStringLiteral("\"alfa\": 1.5 at 1000 Hz is outside 0 to 1"));
 }
 
+TEST(InputRulesTest, AirThroughASilencerMovesAtMostFiftyMetresASecond)
+{
+    // 50 m/s through a 200 mm connection is 1570.8 l/s.
+    EXPECT_FALSE(
+        CircularFaceProblem(QString(), QStringLiteral("--flow"), QStringLiteral("1570 l/s"), 1570, 200));
+    std::optional<InputProblem> problem = CircularFaceProblem(QStringLiteral("Q"), QStringLiteral("--flow"),
+                                                              QStringLiteral("1580 l/s"), 1580, 200);
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->Field, QStringLiteral("Q"));
+    EXPECT_EQ(
+        problem->Message.toStdString(),
+        "--flow: 1580 l/s moves the air through the 200 mm connection at 50.3 m/s, outside 0 to 50 m/s");
+
+    EXPECT_FALSE(BaffleFaceProblem(QString(), QStringLiteral("--flow"), QStringLiteral("0 l/s"), 0, 10, 10));
+    problem = BaffleFaceProblem(QString(), QStringLiteral("--flow"), QStringLiteral("400 l/s"), 400, 10, 600);
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->Message.toStdString(),
+              "--flow: 400 l/s moves the air through the 10 × 600 mm left open "
+              "between the baffles at 66.7 m/s, outside 0 to 50 m/s");
+}
+
 struct GapCase
 {
     const char* name;

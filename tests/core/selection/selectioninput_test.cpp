@@ -394,6 +394,11 @@ TEST_F(SelectionInputTest, FlowAndPressureRangesInTheUnitsTheyAreEnteredIn)
         {"l/s", -1, 100, "EditFlow", "--flow: -1 is outside 0 to 100000 l/s"},
         {"cfm", 300000, 100, "EditFlow", "--flow: 300000 is outside 0 to 211864 cfm"},
         {"l/s", 500, 1e300, "EditPressure", "--pressure: 1e+300 is outside 0 to 10000 Pa"},
+        // The 315 mm connection takes at most 3896 l/s (50 m/s), 14016 m³/h.
+        {"l/s", 3920, 100, "EditFlow",
+         "--flow: 3920 l/s moves the air through the 315 mm connection at 50.3 m/s, outside 0 to 50 m/s"},
+        {"m3/h", 14100, 100, "EditFlow",
+         "--flow: 14100 m3/h moves the air through the 315 mm connection at 50.3 m/s, outside 0 to 50 m/s"},
     };
     for (const Case& c : cases) {
         SelectionInput input = Complete(SelectionWindow::SoundPower, SilencerKind::Circ);

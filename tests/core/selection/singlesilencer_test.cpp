@@ -333,6 +333,37 @@ INSTANTIATE_TEST_SUITE_P(
 
 using SingleSilencerTest = SearchFixture;
 
+TEST_F(SingleSilencerTest, AirMustPassTheConnectionOrTheBafflesAtAtMostFiftyMetresASecond)
+{
+    // 2500 l/s through 250 mm, 30000 l/s between four 100 mm baffles across 1200 × 600 mm.
+    SingleSilencerInput circular;
+    circular.Diameter = 250;
+    circular.Flow = 2500;
+    SingleSilencerInput rectangular = Rectangular();
+    rectangular.Flow = 30000;
+    const std::pair<SingleSilencerInput, VHashProduct> refused[] = {{circular, TwoConnections()},
+                                                                    {rectangular, RectProduct(32001)}};
+    const char* messages[] = {
+        "--flow: 2500 l/s moves the air through the 250 mm connection at 50.9 m/s, outside 0 to 50 m/s",
+        "--flow: 30000 l/s moves the air through the 800 × 600 mm left open between the baffles at 62.5 m/s, "
+        "outside 0 to 50 m/s"};
+    for (std::size_t i = 0; i < std::size(refused); ++i) {
+        const auto& [input, product] = refused[i];
+        ASSERT_FALSE(input.Validate());
+        const std::optional<InputProblem> problem = input.Validate(product);
+        ASSERT_TRUE(problem) << messages[i];
+        EXPECT_EQ(problem->Field, QStringLiteral("Q"));
+        EXPECT_EQ(problem->Message.toStdString(), messages[i]);
+        project.AirFlow = 150;
+        EXPECT_FALSE(input.Compute(product, project).Silencer);
+        EXPECT_EQ(project.AirFlow, 150);
+    }
+    circular.Flow = 2400;
+    rectangular.Flow = 24000;
+    EXPECT_FALSE(circular.Validate(TwoConnections()));
+    EXPECT_FALSE(rectangular.Validate(RectProduct(32001)));
+}
+
 TEST_F(SingleSilencerTest, BafflesTakeTheArrangementTheProductOffers)
 {
     const VHashProduct product = RectProduct(32001);
