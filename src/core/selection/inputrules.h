@@ -63,7 +63,8 @@ inline constexpr InputRange LengthRange{10, 100000, "mm"};
 // Air flow: 0 is no air flow (only the attenuation counts); 100 m³/s is far
 // above the largest air handling unit.
 inline constexpr InputRange FlowRange{0, 100000, "l/s"};
-// Air velocity in a duct part or tee: high-velocity systems stay below 30 m/s.
+// Air velocity through a duct part, tee, damper or silencer: high-velocity
+// systems stay below 30 m/s.
 inline constexpr InputRange VelocityRange{0, 50, "m/s"};
 // How many times as fast the air may move at one end of a fitting's path as
 // at the other: real tees stay well below 10 (a cross tee feeding a small

@@ -23,6 +23,18 @@ using test::CaseName;
 
 namespace {
 
+// Nothing for an empty message; otherwise a refusal with the message.
+void ExpectRefusal(const std::optional<InputProblem>& problem, const char* message)
+{
+    if (!*message) {
+        EXPECT_FALSE(problem) << problem->Message.toStdString();
+        return;
+    }
+    ASSERT_TRUE(problem) << message;
+    EXPECT_EQ(problem->Type, InputProblem::Kind::Refused);
+    EXPECT_EQ(problem->Message.toStdString(), message);
+}
+
 struct ValueCase
 {
     const char* name;
@@ -37,15 +49,7 @@ using ComponentValueTest = ::testing::TestWithParam<ValueCase>;
 TEST_P(ComponentValueTest, RefusedWithKeyValueAndRange)
 {
     const ValueCase& c = GetParam();
-    const std::optional<InputProblem> problem =
-        ComponentValueProblem(QLatin1String(c.key), QString::fromUtf8(c.text));
-    if (!*c.message) {
-        EXPECT_FALSE(problem) << problem->Message.toStdString();
-        return;
-    }
-    ASSERT_TRUE(problem);
-    EXPECT_EQ(problem->Type, InputProblem::Kind::Refused);
-    EXPECT_EQ(problem->Message.toStdString(), c.message);
+    ExpectRefusal(ComponentValueProblem(QLatin1String(c.key), QString::fromUtf8(c.text)), c.message);
 }
 
 const ValueCase ValueCases[] = {
@@ -172,16 +176,8 @@ TEST_F(ComponentVelocityTest, AirInDuctPartsAndTeesWithinItsSpeedAndRatio)
          },
          ""},
     };
-    for (const Case& c : cases) {
-        const std::unique_ptr<VBaseComponent> component = c.make();
-        const std::optional<InputProblem> problem = ComponentVelocityProblem(*component);
-        if (!*c.message) {
-            EXPECT_FALSE(problem) << problem->Message.toStdString();
-            continue;
-        }
-        ASSERT_TRUE(problem) << c.message;
-        EXPECT_EQ(problem->Message.toStdString(), c.message);
-    }
+    for (const Case& c : cases)
+        ExpectRefusal(ComponentVelocityProblem(*c.make()), c.message);
 }
 
 } // namespace

@@ -18,6 +18,19 @@ namespace {
 constexpr double Inf = std::numeric_limits<double>::infinity();
 const double NaN = std::nan("");
 
+// Nothing for an empty message; otherwise a refusal with the field and message.
+void ExpectRefusal(const std::optional<InputProblem>& problem, const char* field, const char* message)
+{
+    if (!*message) {
+        EXPECT_FALSE(problem) << problem->Message.toStdString();
+        return;
+    }
+    ASSERT_TRUE(problem) << message;
+    EXPECT_EQ(problem->Type, InputProblem::Kind::Refused);
+    EXPECT_EQ(problem->Field, QLatin1String(field));
+    EXPECT_EQ(problem->Message.toStdString(), message);
+}
+
 struct RangeCase
 {
     const char* name;
@@ -32,16 +45,8 @@ using RangeTest = ::testing::TestWithParam<RangeCase>;
 TEST_P(RangeTest, RefusesOutsideWithNameValueAndRange)
 {
     const RangeCase& c = GetParam();
-    const std::optional<InputProblem> problem =
-        RangeProblem(QStringLiteral("EditFlow"), QStringLiteral("--x"), c.value, c.range);
-    if (!*c.message) {
-        EXPECT_FALSE(problem) << problem->Message.toStdString();
-        return;
-    }
-    ASSERT_TRUE(problem);
-    EXPECT_EQ(problem->Type, InputProblem::Kind::Refused);
-    EXPECT_EQ(problem->Field, QStringLiteral("EditFlow"));
-    EXPECT_EQ(problem->Message.toStdString(), c.message);
+    ExpectRefusal(RangeProblem(QStringLiteral("EditFlow"), QStringLiteral("--x"), c.value, c.range),
+                  "EditFlow", c.message);
 }
 
 const RangeCase RangeCases[] = {
@@ -135,15 +140,8 @@ using BaffleGapTest = ::testing::TestWithParam<GapCase>;
 TEST_P(BaffleGapTest, BafflesMustLeaveAirBetweenThem)
 {
     const GapCase& c = GetParam();
-    const std::optional<InputProblem> problem =
-        BaffleGapProblem(QStringLiteral("CmBaffleInfo"), c.width, c.count, c.thickness);
-    if (!*c.message) {
-        EXPECT_FALSE(problem);
-        return;
-    }
-    ASSERT_TRUE(problem);
-    EXPECT_EQ(problem->Field, QStringLiteral("CmBaffleInfo"));
-    EXPECT_EQ(problem->Message.toStdString(), c.message);
+    ExpectRefusal(BaffleGapProblem(QStringLiteral("CmBaffleInfo"), c.width, c.count, c.thickness),
+                  "CmBaffleInfo", c.message);
 }
 
 const GapCase GapCases[] = {
