@@ -17,6 +17,14 @@ namespace {
 
 const QString ShippedData = QStringLiteral(ZS_PROGRAM_DIR "/Data");
 
+// Exit code 1, nothing on standard output and exactly the message on standard error.
+void ExpectRefused(const CliResult& r, const char* message, const std::string& what)
+{
+    EXPECT_EQ(r.exitCode, 1) << what << ": " << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty()) << what << ": " << r.out.toStdString();
+    EXPECT_EQ(r.err.toStdString(), std::string("zentrasound-cli: ") + message + "\n") << what;
+}
+
 struct RefusalCase
 {
     const char* name;
@@ -29,11 +37,8 @@ using CliRefusal = ::testing::TestWithParam<RefusalCase>;
 TEST_P(CliRefusal, ExitsWithOneAndItsMessage)
 {
     const RefusalCase& c = GetParam();
-    const CliResult r = test::RunCli(c.args + QStringList{QStringLiteral("--data"), ShippedData});
-    const std::string what = c.args.join(' ').toStdString();
-    EXPECT_EQ(r.exitCode, 1) << what << ": " << r.err.toStdString();
-    EXPECT_TRUE(r.out.isEmpty()) << what << ": " << r.out.toStdString();
-    EXPECT_EQ(r.err.toStdString(), std::string("zentrasound-cli: ") + c.message + "\n") << what;
+    ExpectRefused(test::RunCli(c.args + QStringList{QStringLiteral("--data"), ShippedData}), c.message,
+                  c.args.join(' ').toStdString());
 }
 
 const QStringList Rect18166{"silencer", "--product", "18166",  "--height", "600",
@@ -134,11 +139,9 @@ TEST_P(ComponentRefusal, ExitsWithOneAndItsMessage)
     const ComponentCase& c = GetParam();
     test::TempFolder folder;
     folder.write(QStringLiteral("component.json"), c.json);
-    const CliResult r =
-        test::RunCli({"component", folder.path(QStringLiteral("component.json")), "--data", ShippedData});
-    EXPECT_EQ(r.exitCode, 1) << c.json << ": " << r.err.toStdString();
-    EXPECT_TRUE(r.out.isEmpty()) << c.json;
-    EXPECT_EQ(r.err.toStdString(), std::string("zentrasound-cli: ") + c.message + "\n") << c.json;
+    ExpectRefused(
+        test::RunCli({"component", folder.path(QStringLiteral("component.json")), "--data", ShippedData}),
+        c.message, c.json);
 }
 
 const ComponentCase ComponentCases[] = {
