@@ -4,7 +4,6 @@
 #include "selection/inputrules.h"
 
 #include <QJsonArray>
-
 #include <QJsonObject>
 #include <QStringList>
 
@@ -62,10 +61,14 @@ private:
     QStringList args_;
 };
 
-// Option values; nothing when the option is not given. Bad values throw InputError.
-// A real must not be negative; a whole number must lie in [lowest, highest]; a
-// spectrum is eight whole levels separated by commas, 63 Hz first.
+// Option values; nothing when the option is not given. A text that is no
+// number throws InputError; numbers take "." as the decimal separator and no
+// thousands separator ("1,5" is refused). The core checks the range of a value
+// with its inputs; a whole number beyond int is refused here with the range it
+// belongs to. A code's whole number must lie in [lowest, highest]. A spectrum
+// is eight whole levels separated by commas, 63 Hz first.
 std::optional<double> RealOption(Arguments& args, const QString& name);
+std::optional<int> IntegerOption(Arguments& args, const QString& name, const InputRange& range);
 std::optional<int> IntegerOption(Arguments& args, const QString& name, int lowest, int highest);
 std::optional<WholeSpectrum> SpectrumOption(Arguments& args, const QString& name);
 

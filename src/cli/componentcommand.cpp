@@ -8,6 +8,7 @@
 #include "acoustics/levels.h"
 #include "acoustics/textutil.h"
 #include "components/basesilencer.h"
+#include "components/componentinput.h"
 #include "components/devices.h"
 #include "library/hashtable.h"
 #include "library/libraryfile.h"
@@ -25,7 +26,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLocale>
 #include <QSet>
 
 #include <algorithm>
@@ -56,26 +56,15 @@ using FlagForms = QHash<QString, FlagForm>;
 
 const FlagForm BoolForm{QStringLiteral("True"), QStringLiteral("False")};
 
-// Values that only make sense from a short list, whatever the class.
-const QHash<QString, QList<int>>& AllowedValues()
-{
-    static const QHash<QString, QList<int>> allowed{
-        {QStringLiteral("imgindex"), {12, 13, 23}},
-        {QStringLiteral("bladeoption"), {1, 2}},
-        {QStringLiteral("isoindex"), {0, 1, 2, 3}},
-        {QStringLiteral("airdirection"), {0, 1, 2}},
-    };
-    return allowed;
-}
-
 // A whole JSON number in [lowest, highest].
 int WholeValue(const QJsonValue& value, const QString& name, int lowest, int highest)
 {
-    const double v = value.toDouble(std::nan(""));
-    if (!value.isDouble() || v != std::floor(v) || v < lowest || v > highest)
+    const std::optional<int> whole =
+        value.isDouble() ? WholeNumber(value.toDouble(), lowest, highest) : std::nullopt;
+    if (!whole)
         throw InputError(
             QStringLiteral("%1 takes a whole number from %2 to %3").arg(name).arg(lowest).arg(highest));
-    return static_cast<int>(v);
+    return *whole;
 }
 
 Context ReadContext(const QJsonObject& json, bool hood)
@@ -140,21 +129,6 @@ QString NumberText(double value)
     return FormatReal(value);
 }
 
-// A text that reads as a number; nothing otherwise.
-std::optional<double> NumberOf(const QString& text)
-{
-    static const QLocale plain = [] {
-        QLocale c = QLocale::c();
-        c.setNumberOptions(QLocale::RejectGroupSeparator);
-        return c;
-    }();
-    bool ok = false;
-    const double value = plain.toDouble(text, &ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 QString ScalarText(const QString& key, const QJsonValue& value, const FlagForms& forms)
 {
     QString text;
@@ -174,19 +148,7 @@ QString ScalarText(const QString& key, const QJsonValue& value, const FlagForms&
                                         "numbers for a spectrum")
                              .arg(key));
     }
-    if (const auto number = NumberOf(text.trimmed())) {
-        if (*number < 0)
-            throw InputError(QStringLiteral("\"%1\": %2 must not be negative").arg(key, text));
-        const auto allowed = AllowedValues().constFind(key);
-        if (allowed != AllowedValues().constEnd() &&
-            (*number != std::floor(*number) || !allowed->contains(static_cast<int>(*number)))) {
-            QStringList texts;
-            for (const int v : *allowed)
-                texts.append(QString::number(v));
-            throw InputError(QStringLiteral("\"%1\": %2 is not one of %3")
-                                 .arg(key, text, texts.join(QStringLiteral(", "))));
-        }
-    }
+    ThrowIfRefused(ComponentValueProblem(key, text));
     return text;
 }
 
@@ -213,6 +175,10 @@ XmlElement BuildElement(XmlDocument& document, const QJsonObject& json, const Fl
             });
             if (bands.size() != BandCount || !numbers)
                 throw InputError(QStringLiteral("\"%1\" takes eight numbers, 63 Hz to 8 kHz").arg(key));
+            RealSpectrum levels{};
+            for (int k = 0; k < BandCount; ++k)
+                levels[static_cast<std::size_t>(k)] = bands[k].toDouble();
+            ThrowIfRefused(ComponentSpectrumProblem(key, levels));
             for (int k = 0; k < BandCount; ++k)
                 child.appendChild(
                     AddXmlElement(document, QLatin1String(SpectrumElementNames[static_cast<std::size_t>(k)]),
@@ -263,7 +229,7 @@ void ReadElement(VBaseComponent& component, const XmlElement& element, const QJs
                 key = child.tagName();
         }
         const QString what = key.isEmpty() ? QStringLiteral("a value") : QStringLiteral("\"%1\"").arg(key);
-        const bool real = NumberOf(e.text().trimmed()).has_value();
+        const bool real = PlainNumber(e.text()).has_value();
         throw InputError(QStringLiteral("%1: \"%2\" is not %3 (%4)")
                              .arg(what, e.text(),
                                   real ? QStringLiteral("a whole number") : QStringLiteral("a number"),
@@ -293,7 +259,7 @@ QJsonValue ElementValue(const XmlElement& child, const FlagForms& forms)
     if (!child.firstChildElement().isNull()) {
         QJsonArray bands;
         for (XmlElement band = child.firstChildElement(); !band.isNull(); band = band.nextSiblingElement())
-            bands.append(NumberOf(band.text()).value_or(0));
+            bands.append(PlainNumber(band.text()).value_or(0));
         return bands;
     }
     const QString key = child.tagName();
@@ -303,7 +269,7 @@ QJsonValue ElementValue(const XmlElement& child, const FlagForms& forms)
         return true;
     if (text == form.second)
         return false;
-    if (const auto number = NumberOf(text))
+    if (const auto number = PlainNumber(text))
         return *number;
     return text;
 }
@@ -386,6 +352,8 @@ int RunComponentCommand(Arguments& args)
             QStringLiteral("%1 is calculated from its catalogue product: give its key as \"hkey\"")
                 .arg(className));
     }
+
+    ThrowIfRefused(ComponentVelocityProblem(*component));
 
     PanelInputs inputs;
     inputs.pressureGiven = json.contains(QStringLiteral("pressure"));

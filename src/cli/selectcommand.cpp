@@ -174,14 +174,7 @@ SelectionOptions ReadSelectionOptions(Arguments& args, SelectionInput& input)
                QStringLiteral("is for 'select request'"));
 
     input.LwBefore = SpectrumOption(args, QStringLiteral("--lwbefore"));
-    const QString lwAfterText = args.takeOption(QStringLiteral("--lwafter"));
-    if (!lwAfterText.isNull()) {
-        bool ok = false;
-        input.LwAfterTotal = lwAfterText.trimmed().toInt(&ok);
-        if (!ok || *input.LwAfterTotal < 0)
-            throw InputError(
-                QStringLiteral("--lwafter: \"%1\" is not a whole number of dB").arg(lwAfterText));
-    }
+    input.LwAfterTotal = IntegerOption(args, QStringLiteral("--lwafter"), RequirementRange);
     input.LwAfterBands = SpectrumOption(args, QStringLiteral("--lwafter-bands"));
     input.RequiredAttenuation = SpectrumOption(args, QStringLiteral("--reqatt"));
     input.MaxNoise = SpectrumOption(args, QStringLiteral("--maxnoise"));
@@ -190,11 +183,11 @@ SelectionOptions ReadSelectionOptions(Arguments& args, SelectionInput& input)
     input.FlowUnit = flowUnit.isNull() ? QStringLiteral("l/s") : flowUnit;
     input.PressureUnit = QStringLiteral("Pa");
     input.MaxPressure = RealOption(args, QStringLiteral("--pressure"));
-    input.Diameter = IntegerOption(args, QStringLiteral("--diameter"), 0, 100000);
-    input.Width = IntegerOption(args, QStringLiteral("--width"), 0, 100000);
-    input.Height = IntegerOption(args, QStringLiteral("--height"), 0, 100000);
-    input.Length = IntegerOption(args, QStringLiteral("--length"), 0, 100000);
-    input.Length2 = IntegerOption(args, QStringLiteral("--length2"), 0, 100000);
+    input.Diameter = IntegerOption(args, QStringLiteral("--diameter"), SizeRange);
+    input.Width = IntegerOption(args, QStringLiteral("--width"), SizeRange);
+    input.Height = IntegerOption(args, QStringLiteral("--height"), SizeRange);
+    input.Length = IntegerOption(args, QStringLiteral("--length"), LengthRange);
+    input.Length2 = IntegerOption(args, QStringLiteral("--length2"), LengthRange);
     input.ExactLength = args.takeFlag(QStringLiteral("--exact-length"));
     input.PaFactor = RealOption(args, QStringLiteral("--pafactor"));
     input.RoundInlet = args.takeFlag(QStringLiteral("--round-inlet"));

@@ -52,29 +52,19 @@ const VHashProduct& FindProduct(const tStringHash& store, const QString& key)
 // The options of the rectangular silencers.
 void TakeRectOptions(Arguments& args, SingleSilencerInput& in)
 {
-    in.Width = IntegerOption(args, QStringLiteral("--width"), 1, 100000);
-    in.Height = IntegerOption(args, QStringLiteral("--height"), 1, 100000);
-    in.Length2 = IntegerOption(args, QStringLiteral("--length2"), 0, 100000);
+    in.Width = IntegerOption(args, QStringLiteral("--width"), SizeRange);
+    in.Height = IntegerOption(args, QStringLiteral("--height"), SizeRange);
+    in.Length2 = IntegerOption(args, QStringLiteral("--length2"), LengthRange);
     const QString arrangement = args.takeOption(QStringLiteral("--arrangement"));
     if (!arrangement.isNull())
         in.Arrangement = arrangement;
-    in.Baffles = IntegerOption(args, QStringLiteral("--baffles"), 1, 1000);
-    in.Thickness = IntegerOption(args, QStringLiteral("--thickness"), 1, 10000);
-    const QString pafactor = args.takeOption(QStringLiteral("--pafactor"));
-    if (!pafactor.isNull()) {
-        Arguments one(QStringList{QStringLiteral("--pafactor"), pafactor});
-        in.PaFactor = RealOption(one, QStringLiteral("--pafactor"));
-        if (!(*in.PaFactor > 0))
-            throw InputError(QStringLiteral("--pafactor: \"%1\" must be above 0").arg(pafactor));
-    }
+    in.Baffles = IntegerOption(args, QStringLiteral("--baffles"), BaffleCountRange);
+    in.Thickness = IntegerOption(args, QStringLiteral("--thickness"), SizeRange);
+    in.PaFactor = RealOption(args, QStringLiteral("--pafactor"));
     in.RoundInlet = args.takeFlag(QStringLiteral("--round-inlet"));
-    in.Gap = IntegerOption(args, QStringLiteral("--gap"), 1, 10000);
-    in.Requirement = IntegerOption(args, QStringLiteral("--requirement"), 0, 200);
-    const QString reqatt = args.takeOption(QStringLiteral("--reqatt"));
-    if (!reqatt.isNull()) {
-        Arguments one(QStringList{QStringLiteral("--reqatt"), reqatt});
-        in.RequiredAttenuation = SpectrumOption(one, QStringLiteral("--reqatt"));
-    }
+    in.Gap = IntegerOption(args, QStringLiteral("--gap"), SizeRange);
+    in.Requirement = IntegerOption(args, QStringLiteral("--requirement"), RequirementRange);
+    in.RequiredAttenuation = SpectrumOption(args, QStringLiteral("--reqatt"));
 }
 
 // The results every silencer reports.
@@ -159,8 +149,8 @@ int RunSilencerCommand(Arguments& args)
         throw UsageError("silencer needs --product KEY");
     SingleSilencerInput input;
     input.Flow = RealOption(args, QStringLiteral("--flow")).value_or(0);
-    input.Diameter = IntegerOption(args, QStringLiteral("--diameter"), 1, 10000);
-    input.Length = IntegerOption(args, QStringLiteral("--length"), 0, 100000);
+    input.Diameter = IntegerOption(args, QStringLiteral("--diameter"), SizeRange);
+    input.Length = IntegerOption(args, QStringLiteral("--length"), LengthRange);
     input.LwBefore = SpectrumOption(args, QStringLiteral("--lwbefore")).value_or(WholeSpectrum{});
     input.NoiseUnit = args.takeOption(QStringLiteral("--unit"));
     ThrowIfRefused(LevelUnitProblem(input.NoiseUnit));
@@ -196,9 +186,10 @@ int RunArrangementsCommand(Arguments& args)
     const QString key = args.takeOption(QStringLiteral("--product"));
     if (key.isEmpty())
         throw UsageError("arrangements needs --product KEY");
-    const std::optional<int> width = IntegerOption(args, QStringLiteral("--width"), 1, 100000);
+    const std::optional<int> width = IntegerOption(args, QStringLiteral("--width"), SizeRange);
     if (!width)
         throw UsageError("arrangements needs --width W");
+    ThrowIfRefused(RangeProblem(QString(), QStringLiteral("--width"), *width, SizeRange));
     args.expectEnd();
 
     const VHashProduct& product = LoadProduct(dataFolder, key);

@@ -196,7 +196,7 @@ const BadInputCase BadInputCases[] = {
     {"SevenLevels", {"--product", "20001", "--lwbefore", "1,2,3,4,5,6,7"}, 1, "eight levels"},
     {"LevelNotANumber", {"--product", "20001", "--lwbefore", "1,2,3,4,5,6,7,x"}, 1, "8000 Hz"},
     {"FlowNotANumber", {"--product", "20001", "--flow", "lots"}, 1, "--flow"},
-    {"NegativeFlow", {"--product", "20001", "--flow", "-5"}, 1, "negative"},
+    {"NegativeFlow", {"--product", "20001", "--flow", "-5"}, 1, "--flow: -5 is outside 0 to 100000 l/s"},
     {"UnknownUnit", {"--product", "20001", "--unit", "dB"}, 1, "--unit"},
     {"UnknownSystem", {"--product", "20001", "--system", "3"}, 1, "--system"},
     {"MissingDataFolder", {"--product", "20001", "--data", "/nonexistent/folder"}, 1, "cannot open", false},

@@ -3,6 +3,8 @@
 #include "acoustics/languagetext.h"
 #include "acoustics/levels.h"
 #include "acoustics/messagesink.h"
+#include "acoustics/textutil.h"
+#include "acoustics/units.h"
 #include "project/project.h"
 #include "project/recalc.h"
 
@@ -149,7 +151,22 @@ std::optional<InputProblem> SelectionInput::Validate() const
     if (!FlowUnit.isNull() && !KnownFlowUnit(FlowUnit))
         return RefusedInput(QString(),
                             QStringLiteral("--flow-unit takes l/s, m3/h or cfm, not \"%1\"").arg(FlowUnit));
-    return LevelUnitProblem(NoiseUnit);
+    if (auto problem = LevelUnitProblem(NoiseUnit))
+        return problem;
+    return FirstProblem({
+        SpectrumProblem(QStringLiteral("LwB"), QStringLiteral("--lwbefore"), LwBefore, LevelRange),
+        RangeProblem(QStringLiteral("LwAfterSum"), QStringLiteral("--lwafter"), LwAfterTotal,
+                     RequirementRange),
+        SpectrumProblem(QStringLiteral("LwA"), QStringLiteral("--lwafter-bands"), LwAfterBands, LevelRange),
+        SpectrumProblem(QStringLiteral("Att"), QStringLiteral("--reqatt"), RequiredAttenuation, LevelRange),
+        SpectrumProblem(QStringLiteral("N"), QStringLiteral("--maxnoise"), MaxNoise, LevelRange),
+        RangeProblem(diameterField, QStringLiteral("--diameter"), Diameter, SizeRange),
+        RangeProblem(widthField, QStringLiteral("--width"), Width, SizeRange),
+        RangeProblem(heightField, QStringLiteral("--height"), Height, SizeRange),
+        RangeProblem(l1Field, QStringLiteral("--length"), Length, LengthRange),
+        RangeProblem(l2Field, QStringLiteral("--length2"), Length2, LengthRange),
+        RangeProblem(QStringLiteral("CmbPaFactor"), QStringLiteral("--pafactor"), PaFactor, PaFactorRange),
+    });
 }
 
 std::optional<InputProblem> SelectionInput::Apply(VProject& project) const
@@ -162,6 +179,26 @@ std::optional<InputProblem> SelectionInput::Apply(VProject& project) const
                                       "project of a room or of the surroundings")
                            .arg(project.FileName)
                            .arg(CodeNumber(project.CalcMode)));
+    // Flow and pressure in the units they are entered in.
+    const QString flowUnit = FlowUnit.isNull() ? project.FlowUnit() : FlowUnit;
+    const QString pressureUnit = PressureUnit.isNull() ? project.PressureUnit() : PressureUnit;
+    const QString flowField = QStringLiteral("EditFlow");
+    const QString flowName = QStringLiteral("--flow");
+    // The connection of a circular kind takes the whole flow; a rectangular
+    // search sizes its own faces.
+    const bool circular = Diameter && !IsRectangular(Kind);
+    if (auto problem = FirstProblem(
+            {Flow ? RangeProblem(flowField, flowName, *Flow, FlowRange, FlowUnitFactor(flowUnit), flowUnit)
+                  : std::nullopt,
+             Flow && circular
+                 ? CircularFaceProblem(flowField, flowName, QStringLiteral("%1 %2").arg(*Flow).arg(flowUnit),
+                                       *Flow * FlowUnitFactor(flowUnit), *Diameter)
+                 : std::nullopt,
+             MaxPressure
+                 ? RangeProblem(QStringLiteral("EditPressure"), QStringLiteral("--pressure"), *MaxPressure,
+                                PressureRange, PressureUnitFactor(pressureUnit), pressureUnit)
+                 : std::nullopt}))
+        return problem;
     const PlacementCode placement = Placement.value_or(DefaultPlacement(project.CalcMode));
     const int position = ChainPosition.value_or(project.PositionIndex);
     if (room) {
@@ -209,7 +246,7 @@ std::optional<InputProblem> SelectionInput::Apply(VProject& project) const
             project.ReqPerBand = true;
             project.LwAfterReq = *LwAfterBands;
             project.SumLwAfterReq = project.WeightedLwAfterReq();
-            project.TotalLwAfterReq = static_cast<int>(project.SumLwAfterReq);
+            project.TotalLwAfterReq = TruncTowardZero(project.SumLwAfterReq);
         } else if (LwAfterTotal) {
             project.ReqPerBand = false;
             project.TotalLwAfterReq = *LwAfterTotal;

@@ -78,13 +78,16 @@ struct SelectionInput
     bool Cleanable = false;
     QString CleanOption;
 
-    // What the window and kind need and refuse, from the inputs alone; the
-    // first problem found.
+    // What the window and kind need and refuse, from the inputs alone (values
+    // outside their plausible range, inputrules.h, included); the first
+    // problem found.
     std::optional<InputProblem> Validate() const;
 
-    // Checks the inputs against the project (a chain position needs a room
-    // project, a chain of the room or surroundings takes only its placements,
-    // the position must be in the chain) and, when they pass, writes them into
+    // Checks the inputs against the project (the flow and the maximum
+    // pressure drop within their ranges in the units they are entered in, a
+    // chain position needs a room project, a chain of the room or
+    // surroundings takes only its placements, the position must be in the
+    // chain) and, when they pass, writes them into
     // it: units, kind key, placement and system, in a room the inputs of the
     // chain position, Lw before, flow, pressure, the requirement and the size.
     // A refused project is left as it was.

@@ -194,10 +194,29 @@ Choice CircularChoice(const SingleSilencerInput& in, const VHashProduct& product
     return choice;
 }
 
+// The product's choice; the baffles must leave an air gap, and the air must
+// pass the connection or the gaps between the baffles at a speed it can.
 Choice ChoiceFor(const SingleSilencerInput& in, const VHashProduct& product)
 {
-    return CreateRectSilencer(product.ClassName) ? RectangularChoice(in, product)
-                                                 : CircularChoice(in, product);
+    const QString field = QStringLiteral("Q");
+    const QString name = QStringLiteral("--flow");
+    const QString shown = QStringLiteral("%1 l/s").arg(in.Flow);
+    if (!CreateRectSilencer(product.ClassName)) {
+        Choice choice = CircularChoice(in, product);
+        if (!choice.Problem)
+            choice.Problem = CircularFaceProblem(field, name, shown, in.Flow, choice.Diameter);
+        return choice;
+    }
+    Choice choice = RectangularChoice(in, product);
+    if (choice.Problem)
+        return choice;
+    const int width = *in.Width;
+    const VCodeObj& baffles = choice.Baffles;
+    const double open = width - static_cast<double>(baffles.count) * baffles.thickness;
+    choice.Problem = FirstProblem(
+        {BaffleGapProblem(QStringLiteral("CmBaffleInfo"), width, baffles.count, baffles.thickness),
+         BaffleFaceProblem(field, name, shown, in.Flow, open, *in.Height)});
+    return choice;
 }
 
 } // namespace
@@ -216,7 +235,29 @@ std::optional<InputProblem> SingleSilencerInput::Validate() const
                 "give the baffles either as --arrangement CODE or as --baffles N [--thickness T]"));
     if (Thickness && !Baffles)
         return IncompleteInput(QStringLiteral("CmBaffleInfo"), QStringLiteral("--thickness needs --baffles"));
-    return std::nullopt;
+
+    // Values.
+    const QString lengthField = Width || Height ? QStringLiteral("CmbLenL1") : QStringLiteral("CmbLength");
+    if (PaFactor && !(*PaFactor > 0))
+        return RefusedInput(QStringLiteral("CmbPaFactor"), QStringLiteral("--pafactor must be above 0"));
+    const QString baffles = QStringLiteral("CmBaffleInfo");
+    return FirstProblem({
+        RangeProblem(QStringLiteral("Q"), QStringLiteral("--flow"), Flow, FlowRange),
+        SpectrumProblem(QStringLiteral("Lw"), QStringLiteral("--lwbefore"), LwBefore, LevelRange),
+        RangeProblem(QStringLiteral("d_ind"), QStringLiteral("--diameter"), Diameter, SizeRange),
+        RangeProblem(QStringLiteral("EditRectWidth"), QStringLiteral("--width"), Width, SizeRange),
+        RangeProblem(QStringLiteral("EditRectHeight"), QStringLiteral("--height"), Height, SizeRange),
+        RangeProblem(lengthField, QStringLiteral("--length"), Length, LengthRange),
+        RangeProblem(QStringLiteral("CmbLenL2"), QStringLiteral("--length2"), Length2, LengthRange),
+        RangeProblem(baffles, QStringLiteral("--baffles"), Baffles, BaffleCountRange),
+        RangeProblem(baffles, QStringLiteral("--thickness"), Thickness, SizeRange),
+        Width && Baffles && Thickness ? BaffleGapProblem(baffles, *Width, *Baffles, *Thickness)
+                                      : std::nullopt,
+        RangeProblem(QStringLiteral("CmbPaFactor"), QStringLiteral("--pafactor"), PaFactor, PaFactorRange),
+        RangeProblem(QString(), QStringLiteral("--gap"), Gap, SizeRange),
+        RangeProblem(QString(), QStringLiteral("--requirement"), Requirement, RequirementRange),
+        SpectrumProblem(QString(), QStringLiteral("--reqatt"), RequiredAttenuation, LevelRange),
+    });
 }
 
 std::optional<InputProblem> SingleSilencerInput::Validate(const VHashProduct& product) const
@@ -227,6 +268,10 @@ std::optional<InputProblem> SingleSilencerInput::Validate(const VHashProduct& pr
 SingleSilencer SingleSilencerInput::Compute(const VHashProduct& product, VProject& project) const
 {
     SingleSilencer result;
+    if (auto problem = Validate()) {
+        result.Problem = std::move(problem);
+        return result;
+    }
     const Choice choice = ChoiceFor(*this, product);
     if (choice.Problem) {
         result.Problem = choice.Problem;

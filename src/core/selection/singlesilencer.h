@@ -67,12 +67,13 @@ struct SingleSilencerInput
     std::optional<int> Requirement;
     std::optional<WholeSpectrum> RequiredAttenuation;
 
-    // Inputs that do not go together whatever the product.
+    // Inputs that do not go together or lie outside their plausible range
+    // (inputrules.h), whatever the product; baffles must leave an air gap.
     std::optional<InputProblem> Validate() const;
     // What the product needs and refuses: the first problem found.
     std::optional<InputProblem> Validate(const VHashProduct& product) const;
 
-    // Sets the project up with the inputs (it must be current) and computes
+    // Checks both, sets the project up with the inputs (it must be current) and computes
     // the product's silencer in it, with the requirement test and its display
     // text; a refused input leaves the project alone and returns no silencer.
     SingleSilencer Compute(const VHashProduct& product, VProject& project) const;

@@ -338,7 +338,8 @@ TEST_F(RoomTest, DeviceListsHoldCopiesOfOneDevice)
     room.SetSupplyDevices(device);
     ASSERT_EQ(room.SupplyDevices().size(), 3u);
     for (const auto& d : room.SupplyDevices()) {
-        EXPECT_EQ(typeid(*d), typeid(VRectDiffusorCircBox));
+        const VLocalObj& object = *d;
+        EXPECT_EQ(typeid(object), typeid(VRectDiffusorCircBox));
         EXPECT_NE(d.get(), &device);
         EXPECT_EQ(d->classtype, QStringLiteral("VGrillCircBoxSide"));
         EXPECT_EQ(static_cast<VRectDiffusorCircBox&>(*d).dim, 200);
@@ -357,7 +358,8 @@ TEST_F(RoomTest, DeviceListsHoldCopiesOfOneDevice)
     VCircRoofTop hood;
     room.ecount = 1;
     room.SetExhaustDevices(hood);
-    EXPECT_EQ(typeid(*room.ExhaustDevices()[0]), typeid(VCircRoofTop));
+    const VLocalObj& exhaust = *room.ExhaustDevices()[0];
+    EXPECT_EQ(typeid(exhaust), typeid(VCircRoofTop));
 }
 
 TEST_F(RoomTest, DevicesSoundPowerIsTheirEnergySum)
@@ -551,7 +553,8 @@ TEST_F(RoomTest, XmlRoundTrip)
     ASSERT_EQ(back.SupplyDevices().size(), 2u);
     for (const auto& d : back.SupplyDevices()) {
         // A low-impulse device keeps its product's class name.
-        ASSERT_EQ(typeid(*d), typeid(VLowImpulsDiffusor));
+        const VLocalObj& object = *d;
+        ASSERT_EQ(typeid(object), typeid(VLowImpulsDiffusor));
         EXPECT_EQ(d->classtype, QStringLiteral("VLowImpulsBulgeRect"));
         EXPECT_EQ(d->flow, 45);
         EXPECT_EQ(static_cast<VLowImpulsDiffusor&>(*d).dim, 250);

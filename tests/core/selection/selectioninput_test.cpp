@@ -111,6 +111,44 @@ const ValidateCase ValidateCases[] = {
      Refused, "--flow-unit takes l/s, m3/h or cfm, not \"gpm\""},
     {"UnknownLevelUnit", SoundPower, Circ, [](SelectionInput& in) { in.NoiseUnit = QStringLiteral("dB"); },
      "", Refused, "--unit takes dB(A), dB(C), NR or NC, not \"dB\""},
+    // Values outside their plausible range.
+    {"DiameterOfOneMillimetre", SoundPower, Circ, [](SelectionInput& in) { in.Diameter = 1; }, "cmbconn",
+     Refused, "--diameter: 1 is outside 10 to 10000 mm"},
+    {"WidthZero", Attenuation, Rect, [](SelectionInput& in) { in.Width = 0; }, "EditRectWidth", Refused,
+     "--width: 0 is outside 10 to 10000 mm"},
+    {"NegativeHeight", Request, Rect, [](SelectionInput& in) { in.Height = -600; }, "EditHeight", Refused,
+     "--height: -600 is outside 10 to 10000 mm"},
+    {"LengthZero", SoundPower, Circ, [](SelectionInput& in) { in.Length = 0; }, "CmbL1", Refused,
+     "--length: 0 is outside 10 to 100000 mm"},
+    {"RequestSecondLegTooLong", Request, RectBend, [](SelectionInput& in) { in.Length2 = 100001; }, "EditL2",
+     Refused, "--length2: 100001 is outside 10 to 100000 mm"},
+    {"LwBeforeAboveAnySound", SoundPower, Circ,
+     [](SelectionInput& in) { in.LwBefore = WholeSpectrum{70, 70, 70, 70, 70, 70, 70, 201}; }, "LwB8k",
+     Refused, "--lwbefore: 201 dB at 8000 Hz is outside -50 to 200 dB"},
+    {"NegativeTotalRequirement", SoundPower, Circ, [](SelectionInput& in) { in.LwAfterTotal = -5; },
+     "LwAfterSum", Refused, "--lwafter: -5 is outside 0 to 200 dB"},
+    {"RequirementPerBandBelowHearing", Request, Circ,
+     [](SelectionInput& in) { in.LwAfterBands = WholeSpectrum{-51, 70, 70, 70, 70, 70, 70, 70}; }, "LwA63",
+     Refused, "--lwafter-bands: -51 dB at 63 Hz is outside -50 to 200 dB"},
+    {"RequiredAttenuationOverflowing", Attenuation, Circ,
+     [](SelectionInput& in) {
+         in.RequiredAttenuation = WholeSpectrum{5, 10, 2147483647, 20, 25, 20, 15, 10};
+     },
+     "Att250", Refused, "--reqatt: 2147483647 dB at 250 Hz is outside -50 to 200 dB"},
+    {"FlowNoiseLimitTooHigh", Attenuation, Circ,
+     [](SelectionInput& in) { in.MaxNoise = WholeSpectrum{50, 50, 50, 50, 50, 50, 500, 50}; }, "N4k", Refused,
+     "--maxnoise: 500 dB at 4000 Hz is outside -50 to 200 dB"},
+    {"PaFactorHuge", SoundPower, Rect, [](SelectionInput& in) { in.PaFactor = 1e9; }, "CmbPaFactor", Refused,
+     "--pafactor: 1000000000 is outside 0 to 100"},
+    {"SizesAtTheirBounds", Request, RectBend,
+     [](SelectionInput& in) {
+         in.Width = 10;
+         in.Height = 10000;
+         in.Length = 10;
+         in.Length2 = 100000;
+         in.LwAfterBands = WholeSpectrum{-50, 200, 0, 0, 0, 0, 0, 0};
+     },
+     nullptr, Refused, ""},
 };
 
 TEST_P(ValidateTest, FirstProblem)
@@ -339,6 +377,43 @@ TEST_F(SelectionInputTest, UnitsFlowAndPressureInTheShownUnits)
     EXPECT_NEAR(p.AirFlow, 472, 1e-9);
     EXPECT_NEAR(p.MaxPressure, 498, 1e-9);
     EXPECT_EQ(p.NoiseUnit(), QStringLiteral("dB(A)"));
+}
+
+TEST_F(SelectionInputTest, FlowAndPressureRangesInTheUnitsTheyAreEnteredIn)
+{
+    struct Case
+    {
+        const char* flowUnit;
+        double flow;
+        double pressure;
+        const char* field;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"l/s", 1e308, 100, "EditFlow", "--flow: 1e+308 is outside 0 to 100000 l/s"},
+        {"l/s", -1, 100, "EditFlow", "--flow: -1 is outside 0 to 100000 l/s"},
+        {"cfm", 300000, 100, "EditFlow", "--flow: 300000 is outside 0 to 211864 cfm"},
+        {"l/s", 500, 1e300, "EditPressure", "--pressure: 1e+300 is outside 0 to 10000 Pa"},
+        // The 315 mm connection takes at most 3896 l/s (50 m/s), 14016 m³/h.
+        {"l/s", 3920, 100, "EditFlow",
+         "--flow: 3920 l/s moves the air through the 315 mm connection at 50.3 m/s, outside 0 to 50 m/s"},
+        {"m3/h", 14100, 100, "EditFlow",
+         "--flow: 14100 m3/h moves the air through the 315 mm connection at 50.3 m/s, outside 0 to 50 m/s"},
+    };
+    for (const Case& c : cases) {
+        SelectionInput input = Complete(SelectionWindow::SoundPower, SilencerKind::Circ);
+        input.FlowUnit = QLatin1String(c.flowUnit);
+        input.PressureUnit = QStringLiteral("Pa");
+        input.Flow = c.flow;
+        input.MaxPressure = c.pressure;
+        ASSERT_FALSE(input.Validate());
+        project.AirFlow = 150;
+        const std::optional<InputProblem> problem = input.Apply(project);
+        ASSERT_TRUE(problem) << c.message;
+        EXPECT_EQ(problem->Field, QLatin1String(c.field));
+        EXPECT_EQ(problem->Message, QLatin1String(c.message));
+        EXPECT_EQ(project.AirFlow, 150) << "a refused input leaves the project alone";
+    }
 }
 
 // A room project with a fan and a duct before the room on the supply side and

@@ -117,6 +117,15 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "CmbLenL2",
                     "--length2 is the second leg of a bend; product \"32001:0:0:0:0:0\" is a VRectSilencer"},
+        RefusalCase{
+            "ProductBafflesLeaveNoGap", Straight,
+            [](SingleSilencerInput& in) {
+                in = Rectangular();
+                in.Width = 400;
+            },
+            "CmBaffleInfo",
+            "4 baffles of 100 mm take 400 mm of the width of 400 mm and leave no air gap; --baffles × "
+            "--thickness must stay below --width"},
         RefusalCase{"GapOutsideTheSizedFamily", Straight,
                     [](SingleSilencerInput& in) {
                         in = Rectangular();
@@ -228,7 +237,132 @@ TEST(SingleSilencerInputTest, BafflesAsCodeOrAsCountAndThickness)
     EXPECT_EQ(problem->Message, QStringLiteral("--thickness needs --baffles"));
 }
 
+struct ValueCase
+{
+    const char* name;
+    std::function<void(SingleSilencerInput&)> change;
+    const char* field;
+    const char* message;
+};
+
+using ValueTest = ::testing::TestWithParam<ValueCase>;
+
+// Values outside their plausible range are refused whatever the product, and
+// Compute refuses them alike.
+TEST_P(ValueTest, RefusedBeforeAnyProduct)
+{
+    const ValueCase& c = GetParam();
+    SingleSilencerInput input = Rectangular();
+    c.change(input);
+    const std::optional<InputProblem> problem = input.Validate();
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->Type, InputProblem::Kind::Refused);
+    EXPECT_EQ(problem->Field, QLatin1String(c.field));
+    EXPECT_EQ(problem->Message.toStdString(), c.message);
+
+    VProject project;
+    ScopedCurrentProject current(project);
+    project.AirFlow = 150;
+    const SingleSilencer computed = input.Compute(RectProduct(32001), project);
+    EXPECT_FALSE(computed.Silencer);
+    ASSERT_TRUE(computed.Problem);
+    EXPECT_EQ(computed.Problem->Message, problem->Message);
+    EXPECT_EQ(project.AirFlow, 150);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Checks, ValueTest,
+    ::testing::Values(
+        ValueCase{
+            "BafflesFillTheWidth",
+            [](SingleSilencerInput& in) {
+                in.Width = 1000;
+                in.Baffles = 10;
+                in.Thickness = 100;
+            },
+            "CmBaffleInfo",
+            "10 baffles of 100 mm take 1000 mm of the width of 1000 mm and leave no air gap; --baffles × "
+            "--thickness must stay below --width"},
+        ValueCase{"BafflesWiderThanTheSilencer",
+                  [](SingleSilencerInput& in) {
+                      in.Width = 100;
+                      in.Baffles = 1000;
+                      in.Thickness = 10000;
+                  },
+                  "CmBaffleInfo",
+                  "1000 baffles of 10000 mm take 10000000 mm of the width of 100 mm and leave no air gap; "
+                  "--baffles × --thickness must stay below --width"},
+        ValueCase{"FlowOfAHugeNumber", [](SingleSilencerInput& in) { in.Flow = 1e308; }, "Q",
+                  "--flow: 1e+308 is outside 0 to 100000 l/s"},
+        ValueCase{"LengthZero", [](SingleSilencerInput& in) { in.Length = 0; }, "CmbLenL1",
+                  "--length: 0 is outside 10 to 100000 mm"},
+        ValueCase{"NegativeSecondLeg", [](SingleSilencerInput& in) { in.Length2 = -500; }, "CmbLenL2",
+                  "--length2: -500 is outside 10 to 100000 mm"},
+        ValueCase{"NegativeHeight", [](SingleSilencerInput& in) { in.Height = -1; }, "EditRectHeight",
+                  "--height: -1 is outside 10 to 10000 mm"},
+        ValueCase{"CircularLengthField",
+                  [](SingleSilencerInput& in) {
+                      in = SingleSilencerInput();
+                      in.Diameter = 315;
+                      in.Length = -1;
+                  },
+                  "CmbLength", "--length: -1 is outside 10 to 100000 mm"},
+        ValueCase{"DiameterBeyondAnyDuct",
+                  [](SingleSilencerInput& in) {
+                      in = SingleSilencerInput();
+                      in.Diameter = 10001;
+                  },
+                  "d_ind", "--diameter: 10001 is outside 10 to 10000 mm"},
+        ValueCase{"LoudLwBefore", [](SingleSilencerInput& in) { in.LwBefore[0] = 2147483647; }, "Lw63",
+                  "--lwbefore: 2147483647 dB at 63 Hz is outside -50 to 200 dB"},
+        ValueCase{"TooManyBaffles", [](SingleSilencerInput& in) { in.Baffles = 1001; }, "CmBaffleInfo",
+                  "--baffles: 1001 is outside 1 to 1000"},
+        ValueCase{"ZeroPaFactor", [](SingleSilencerInput& in) { in.PaFactor = 0; }, "CmbPaFactor",
+                  "--pafactor must be above 0"},
+        ValueCase{"HugePaFactor", [](SingleSilencerInput& in) { in.PaFactor = 101; }, "CmbPaFactor",
+                  "--pafactor: 101 is outside 0 to 100"},
+        ValueCase{"GapOfOneMillimetre", [](SingleSilencerInput& in) { in.Gap = 1; }, "",
+                  "--gap: 1 is outside 10 to 10000 mm"},
+        ValueCase{"RequirementAboveAnySound", [](SingleSilencerInput& in) { in.Requirement = 201; }, "",
+                  "--requirement: 201 is outside 0 to 200 dB"},
+        ValueCase{
+            "RequiredAttenuationBelowHearing",
+            [](SingleSilencerInput& in) { in.RequiredAttenuation = WholeSpectrum{0, 0, 0, 0, 0, 0, 0, -51}; },
+            "", "--reqatt: -51 dB at 8000 Hz is outside -50 to 200 dB"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 using SingleSilencerTest = SearchFixture;
+
+TEST_F(SingleSilencerTest, AirMustPassTheConnectionOrTheBafflesAtAtMostFiftyMetresASecond)
+{
+    // 2500 l/s through 250 mm, 30000 l/s between four 100 mm baffles across 1200 × 600 mm.
+    SingleSilencerInput circular;
+    circular.Diameter = 250;
+    circular.Flow = 2500;
+    SingleSilencerInput rectangular = Rectangular();
+    rectangular.Flow = 30000;
+    const std::pair<SingleSilencerInput, VHashProduct> refused[] = {{circular, TwoConnections()},
+                                                                    {rectangular, RectProduct(32001)}};
+    const char* messages[] = {
+        "--flow: 2500 l/s moves the air through the 250 mm connection at 50.9 m/s, outside 0 to 50 m/s",
+        "--flow: 30000 l/s moves the air through the 800 × 600 mm left open between the baffles at 62.5 m/s, "
+        "outside 0 to 50 m/s"};
+    for (std::size_t i = 0; i < std::size(refused); ++i) {
+        const auto& [input, product] = refused[i];
+        ASSERT_FALSE(input.Validate());
+        const std::optional<InputProblem> problem = input.Validate(product);
+        ASSERT_TRUE(problem) << messages[i];
+        EXPECT_EQ(problem->Field, QStringLiteral("Q"));
+        EXPECT_EQ(problem->Message.toStdString(), messages[i]);
+        project.AirFlow = 150;
+        EXPECT_FALSE(input.Compute(product, project).Silencer);
+        EXPECT_EQ(project.AirFlow, 150);
+    }
+    circular.Flow = 2400;
+    rectangular.Flow = 24000;
+    EXPECT_FALSE(circular.Validate(TwoConnections()));
+    EXPECT_FALSE(rectangular.Validate(RectProduct(32001)));
+}
 
 TEST_F(SingleSilencerTest, BafflesTakeTheArrangementTheProductOffers)
 {
