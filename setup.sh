@@ -3,6 +3,7 @@
 #   ./setup.sh test       install what is missing, build, fuzz briefly, run every test
 #   ./setup.sh run [ARGS] build and start the program (ARGS: a project file)
 #   ./setup.sh build      install what is missing and build
+#   ./setup.sh fuzz       build and run the fuzz targets (ZS_FUZZ_SECONDS, ZS_FUZZ_LARGE_SECONDS)
 #   ./setup.sh bench      build and run the benchmarks
 #   ./setup.sh sanitize   build and test with the address and undefined-behaviour sanitizers
 set -euo pipefail
@@ -51,7 +52,7 @@ large_seeds() {
     project)
       piece="$(printf 'x%.0s' $(seq 100))<?p?>"
       { printf '<zentrasound><version>1.9</version><project><projectname>'
-        yes "$piece" | head -n 5000 | tr -d '\n'
+        printf "${piece}%.0s" $(seq 5000)
         printf '</projectname></project></zentrasound>'; } > "$dir"/long-name.zs4
       { printf '<zentrasound><version>1.9</version><project'
         seq 60000 | sed 's/.*/ a&="1"/' | tr -d '\n'
@@ -131,6 +132,11 @@ case "${1:-}" in
     fi
     exec "$BUILD"/bin/zentrasound "$@"
     ;;
+  fuzz)
+    install_missing
+    build
+    fuzz
+    ;;
   bench)
     install_missing
     build
@@ -144,7 +150,7 @@ case "${1:-}" in
     run_tests "$BUILD"
     ;;
   *)
-    sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac
