@@ -101,7 +101,9 @@ template <typename T>
 std::optional<InputProblem> RangeProblem(const QString& field, const QString& name,
                                          const std::optional<T>& value, const InputRange& range)
 {
-    return value ? RangeProblem(field, name, static_cast<double>(*value), range) : std::nullopt;
+    if (!value.has_value())
+        return std::nullopt;
+    return RangeProblem(field, name, static_cast<double>(value.value()), range);
 }
 // The first band outside the range: "NAME: VALUE dB at 63 Hz is outside ...";
 // its field is the band's control, fieldPrefix + "63" ... "8k" (none for an
