@@ -66,11 +66,6 @@ QString ReportOfMode(const VProject& project)
     }
 }
 
-void ShowError(const QString& text)
-{
-    ShowMessageDialog(ApplicationTitle(), text, MessageKind::Error, 0, DialogResult::OK, {DialogResult::OK});
-}
-
 } // namespace
 
 TMainForm::TMainForm(ProjectDocument& document, RunMode mode, RecoveryFile* recovery, QWidget* parent)
@@ -431,7 +426,7 @@ void TMainForm::LoadProject(const QString& path)
             WriteRecentFiles(WithoutRecentFile(ReadRecentFiles(), QFileInfo(path).absoluteFilePath()));
             UpdateRecentMenu();
         }
-        ShowError(e.text());
+        ShowErrorMessage(e.text());
         return;
     }
     AddRecentFile(path);
@@ -459,7 +454,7 @@ bool TMainForm::OfferRecovery()
     try {
         document_.Recover(recovery_->CopyPath(), name);
     } catch (const ProjectFileError& e) {
-        ShowError(e.text());
+        ShowErrorMessage(e.text());
         recovery_->Discard();
         return false;
     }
@@ -486,7 +481,7 @@ bool TMainForm::SaveProject(bool saveAs)
     try {
         document_.SaveAs(path);
     } catch (const ProjectFileError& e) {
-        ShowError(e.text());
+        ShowErrorMessage(e.text());
         return false;
     }
     AddRecentFile(path);
@@ -514,11 +509,12 @@ void TMainForm::OpenManual()
 {
     const QString manual = ProgramFolder() + QStringLiteral("Manual.pdf");
     if (!QFileInfo::exists(manual)) {
-        ShowError(QStringLiteral("The manual \"%1\" is missing.").arg(QDir::toNativeSeparators(manual)));
+        ShowErrorMessage(
+            QStringLiteral("The manual \"%1\" is missing.").arg(QDir::toNativeSeparators(manual)));
         return;
     }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(manual)))
-        ShowError(
+        ShowErrorMessage(
             QStringLiteral("No program is set up to show \"%1\".").arg(QDir::toNativeSeparators(manual)));
 }
 

@@ -1,5 +1,7 @@
 #include "shell/messagedialog.h"
 
+#include "shell/appstate.h"
+
 #include "acoustics/languagetext.h"
 
 #include <QApplication>
@@ -208,6 +210,11 @@ DialogResult ShowMessageDialog(const QString& caption, const QString& text, Mess
 void MessageDialogSink::ShowMessage(const QString& text)
 {
     ShowMessageDialog(QString(), text, MessageKind::Warning, 0, DialogResult::OK, {DialogResult::OK});
+}
+
+void ShowErrorMessage(const QString& text)
+{
+    ShowMessageDialog(ApplicationTitle(), text, MessageKind::Error, 0, DialogResult::OK, {DialogResult::OK});
 }
 
 } // namespace zs

@@ -87,6 +87,9 @@ MessageAnswerer SetMessageAnswerer(MessageAnswerer answerer);
 DialogResult ShowMessageDialog(const QString& caption, const QString& text, MessageKind kind, int helpContext,
                                DialogResult defaultResult, const QList<DialogResult>& buttons);
 
+// An error box under the program's title with one OK button.
+void ShowErrorMessage(const QString& text);
+
 // Shows the core's messages in the message box (a warning with OK).
 class MessageDialogSink : public MessageSink
 {

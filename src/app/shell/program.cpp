@@ -20,7 +20,7 @@ namespace {
 
 int Fail(const QString& text)
 {
-    ShowMessageDialog(ApplicationTitle(), text, MessageKind::Error, 0, DialogResult::OK, {DialogResult::OK});
+    ShowErrorMessage(text);
     return 1;
 }
 
