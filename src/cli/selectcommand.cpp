@@ -2,6 +2,7 @@
 // with every input of the windows as an option.
 
 #include "cli.h"
+#include "table.h"
 
 #include "acoustics/languagetext.h"
 #include "acoustics/levels.h"
@@ -94,47 +95,44 @@ QJsonArray ListJson(const VBaseList& list)
     return array;
 }
 
-QString Cell(const QString& text, int width, bool left = false)
-{
-    return left ? text.leftJustified(width) : text.rightJustified(width);
-}
-
-// The rows of the results window as a text table; the attenuation window
-// shows the attenuation in the band columns and no totals.
-void PrintTable(const VProject& project, SelectionWindow window, bool rejected)
+// The rows of the results window as a table; the attenuation window shows
+// the attenuation in the band columns and no totals.
+TextTable ResultTable(const VProject& project, SelectionWindow window, bool rejected)
 {
     const bool attenuation = window == SelectionWindow::Attenuation;
     const QString unit = project.NoiseUnit();
-    QStringList header{Cell(QStringLiteral("#"), 3),      Cell(QStringLiteral("Product"), 34, true),
-                       Cell(QStringLiteral("Width"), 6),  Cell(QStringLiteral("Height"), 6),
-                       Cell(QStringLiteral("Length"), 9), Cell(QStringLiteral("Price"), 6),
-                       Cell(project.PressureUnit(), 6)};
-    if (!attenuation)
-        header << Cell(QStringLiteral("After ") + unit, 12) << Cell(QStringLiteral("Noise ") + unit, 12);
+    std::vector<TextTable::Column> columns{
+        {QStringLiteral("#"), 3},      {QStringLiteral("Product"), 34, true}, {QStringLiteral("Width"), 6},
+        {QStringLiteral("Height"), 6}, {QStringLiteral("Length"), 9},         {QStringLiteral("Price"), 6},
+        {project.PressureUnit(), 6}};
+    if (!attenuation) {
+        columns.push_back({QStringLiteral("After ") + unit, 12});
+        columns.push_back({QStringLiteral("Noise ") + unit, 12});
+    }
     for (const int f : BandFrequencies)
-        header << Cell(f >= 1000 ? QStringLiteral("%1k").arg(f / 1000) : QString::number(f), 4);
-    std::printf("%s\n", qPrintable(header.join(QLatin1Char(' '))));
+        columns.push_back({f >= 1000 ? QStringLiteral("%1k").arg(f / 1000) : QString::number(f), 4});
+    TextTable table(std::move(columns));
     const auto orDash = [](std::optional<int> value) {
         return value ? QString::number(*value) : QStringLiteral("-");
     };
     for (const ResultRow& r : ResultRows(project, window, rejected)) {
         const QString length =
             r.Length2 ? QStringLiteral("%1+%2").arg(r.Length1).arg(*r.Length2) : QString::number(r.Length1);
-        QStringList cells{
-            Cell(QString::number(r.Index), 3),
-            Cell(r.ProductName, 34, true),
-            Cell(orDash(r.Width), 6),
-            Cell(orDash(r.Height), 6),
-            Cell(length, 9),
-            Cell(r.PriceShown ? QString::number(r.RelativePrice, 'f', 1) : QStringLiteral("-"), 6),
-            Cell(QString::number(RoundHalfEven(r.Pressure)), 6)};
+        QStringList cells{QString::number(r.Index),
+                          r.ProductName,
+                          orDash(r.Width),
+                          orDash(r.Height),
+                          length,
+                          r.PriceShown ? QString::number(r.RelativePrice, 'f', 1) : QStringLiteral("-"),
+                          QString::number(RoundHalfEven(r.Pressure))};
         if (!attenuation)
-            cells << Cell(QString::number(RoundHalfEven(r.TotalLwAfter)), 12)
-                  << Cell(QString::number(RoundHalfEven(r.TotalGeneration)), 12);
+            cells << QString::number(RoundHalfEven(r.TotalLwAfter))
+                  << QString::number(RoundHalfEven(r.TotalGeneration));
         for (const double b : r.Bands)
-            cells << Cell(QString::number(RoundHalfEven(b)), 4);
-        std::printf("%s\n", qPrintable(cells.join(QLatin1Char(' '))));
+            cells << QString::number(RoundHalfEven(b));
+        table.AddRow(std::move(cells));
     }
+    return table;
 }
 
 QString FlowText(const VProject& project)
@@ -223,7 +221,7 @@ void PrintResults(const VProject& project, const SearchReport& report, Selection
                        .arg(report.Rejected));
         return;
     }
-    PrintTable(project, window, showRejected);
+    ResultTable(project, window, showRejected).Print(false);
 }
 
 } // namespace
