@@ -22,13 +22,15 @@ Octave bands are 63 Hz to 8 kHz throughout.
 
 Circular lined silencers (measured kinds).  A perforated tube lined with
 mineral wool attenuates in proportion to its length.  The attenuation per metre
-peaks at 1 kHz, is small at 63 Hz (the lining is thin against the wavelength)
-and falls again toward 8 kHz where sound beams through the open bore.  Per
-metre it scales with perimeter over area, i.e. roughly with 1/diameter, the
-high bands faster than the low ones.  A thicker lining helps the low bands only.
-A soft ceiling keeps very small or very long silencers below 50 dB, where
-flanking along the casing takes over.  Anchor: 250 mm, 900 mm long, 50 mm
-lining gives 3, 6, 12, 22, 30, 28, 20, 14 dB.  Silencers with a centre baffle
+with a 100 mm lining is read off typical published tables at bores of 100, 315
+and 800 mm and interpolated in lg(diameter): it peaks at 1 kHz in wide bores
+and at 2 kHz in narrow ones, is small at 63 Hz and falls toward 8 kHz where
+sound beams through the open bore.  A thinner lining multiplies it by
+(t / 100 mm) ** e with e from 1 at 63 Hz down to 0 from 4 kHz: it loses the low
+bands and part of the middle.  A soft ceiling bends everything above 40 dB
+toward 52 dB, where flanking along the casing takes over.  Anchor: 315 mm,
+1200 mm long, 100 mm lining gives 4, 7.5, 15, 27.5, 40, 35, 24, 17 dB (the
+middle of typical published ranges).  Silencers with a centre baffle
 attenuate like two half-width ducts.  Bend silencers add a bend term that grows
 with frequency; rectangular casings with circular spigots add an expansion
 chamber term at low frequency.
@@ -43,12 +45,17 @@ thick one.
 Rectangular baffle silencers.  Attenuation at a reference length follows a
 power law of baffle thickness (dominant at low frequency), air gap (dominant at
 high frequency, falling roughly as 1/gap) and the side-baffle factor; below a
-gap threshold the high bands stop growing.  In length it is the straight line
-through a per-band origin and the reference value.  Anchor: 200 mm baffles,
-100 mm gaps, 1.5 m give 5, 10, 20, 35, 45, 40, 30, 20 dB.  Bend silencers use
-the same power law for a 300 mm bend, with a width exponent for the low bands.
-The sized rectangular family (111935, 111936) carries the same behaviour in its
-own rows, with 200 mm baffles and the gap as the free variable.
+gap threshold of 95 to 100 mm the middle and high bands stop growing.  In
+length it is the straight line through (L0, 0) and the reference value, with
+L0 far enough below zero that the middle bands grow more slowly than the
+length: standard lengths end at 2 m, where the narrowest gaps stay below
+55 dB (flanking).  Anchor: 200 mm baffles, 100 mm gaps, 1.5 m give 6, 11, 20,
+34, 40, 38, 29, 20 dB.  Bend silencers use the same power law for a 300 mm
+bend, with a width exponent for the low bands and a weak gap exponent (the
+legs add the straight model).  The sized rectangular family (111935, 111936)
+carries the same behaviour in its own rows, with 200 mm baffles and the gap as
+the free variable, slightly lower in the middle bands so that 2 m with 100 mm
+gaps reaches its 50 dB cap in one band only.
 
 Regenerated sound.  Flow noise rises about 55 dB per decade of velocity in the
 gaps (50 dB in the lowest band up to 60 dB in the highest, so the spectrum
@@ -60,8 +67,9 @@ Strouhal number), which keeps the high bands of small silencers above 0 dB at
 5 m/s.
 
 Pressure drop.  Circular silencers carry two measured points at 4 and 10 m/s
-in the connection, from a loss coefficient (friction along the lining, plus
-inlet and outlet losses for baffles, bends and casings) and an exponent of 1.9.
+in the connection, from a loss coefficient (friction along the lining with
+lambda 0.035 plus 0.1 for inlet and outlet, more for baffles, bends and
+casings) and an exponent of 1.9.
 Rectangular silencers are computed by the program from their geometry; the
 data give the inlet loss coefficient.  The sized rectangular family carries a
 friction law in the gap (power of about -2.3) and an inlet/outlet law in the
@@ -76,11 +84,11 @@ per-band intercepts and slopes, formulas 2 and 3 a total law with band
 corrections (formula 3 as a power law of the flow fitted over the working
 range).  Each curve's flow range starts where its quietest band reaches 3 dB
 (a test room's measurement floor), at 1.5 m/s in the neck or above, and ends
-at 7 m/s.  Attenuation is the end reflection of the neck, plus the lining of a
+at 7 m/s or at 250 Pa, whichever comes first.  Attenuation is the end reflection of the neck, plus the lining of a
 plenum box where there is one.
 
 Dampers.  Pressure curves per blade setting from a loss coefficient (0.4 open
-up to 30 at 25 %), and a grid of sound points over flow and pressure with a
+up to 30 at 25 %), from 1 m/s up to 8 m/s or 900 Pa, and a grid of sound points over flow and pressure with a
 total of 10 lg q + 20 lg dp - 5 dB and a spectrum falling with frequency.
 
 Roof hoods.  Loss coefficient and a flow-noise law per band in velocity and
