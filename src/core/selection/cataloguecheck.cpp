@@ -55,8 +55,8 @@ constexpr double BeamingPeak = 10;
 // Loss coefficient of a silencer over the velocity in its free section (bore or gaps).
 constexpr double LowestLossCoefficient = 0.05;
 constexpr double HighestLossCoefficient = 6;
-// Highest pressure drop of a device's data, Pa.
-constexpr double HighestTerminalPressure = 300;
+// Highest pressure drop in the data of a terminal device or hood, and of a damper, Pa.
+constexpr double HighestDevicePressure = 300;
 constexpr double HighestDamperPressure = 1000;
 // Highest velocities products are tested at, m/s: in the gaps or bore of a
 // silencer, in the neck of a terminal device, in the connection of a hood or
@@ -810,7 +810,7 @@ void CheckTerminal(Checker& check, const VHashProduct& product, VProject& projec
             device->Calculate();
             check.CountCase();
             check.Generation(device->soundgeneration, where);
-            check.DevicePressure(CurvePressure(curve, q), HighestTerminalPressure, where);
+            check.DevicePressure(CurvePressure(curve, q), HighestDevicePressure, where);
             // Unrounded: the band levels (formula 1) or the total the bands follow.
             double level = device->DiffusorTotalLevel();
             if (device->curveformula == 1) {
@@ -927,7 +927,7 @@ void CheckHood(Checker& check, const VHashProduct& product, VProject& project)
         check.CountCase();
         check.Attenuation(hood->attenuation, AttenuationCap, where);
         check.Generation(hood->soundgeneration, where);
-        check.DevicePressure(hood->PressureDrop(), HighestTerminalPressure, where);
+        check.DevicePressure(hood->PressureDrop(), HighestDevicePressure, where);
         RealSpectrum bands{};
         std::copy(hood->soundgeneration.begin(), hood->soundgeneration.end(), bands.begin());
         levels.emplace_back(q, EnergySum(bands));
