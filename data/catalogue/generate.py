@@ -22,13 +22,15 @@ Octave bands are 63 Hz to 8 kHz throughout.
 
 Circular lined silencers (measured kinds).  A perforated tube lined with
 mineral wool attenuates in proportion to its length.  The attenuation per metre
-peaks at 1 kHz, is small at 63 Hz (the lining is thin against the wavelength)
-and falls again toward 8 kHz where sound beams through the open bore.  Per
-metre it scales with perimeter over area, i.e. roughly with 1/diameter, the
-high bands faster than the low ones.  A thicker lining helps the low bands only.
-A soft ceiling keeps very small or very long silencers below 50 dB, where
-flanking along the casing takes over.  Anchor: 250 mm, 900 mm long, 50 mm
-lining gives 3, 6, 12, 22, 30, 28, 20, 14 dB.  Silencers with a centre baffle
+with a 100 mm lining is read off typical published tables at bores of 100, 315
+and 800 mm and interpolated in lg(diameter): it peaks at 1 kHz in wide bores
+and at 2 kHz in narrow ones, is small at 63 Hz and falls toward 8 kHz where
+sound beams through the open bore.  A thinner lining multiplies it by
+(t / 100 mm) ** e with e from 1 at 63 Hz down to 0 from 4 kHz: it loses the low
+bands and part of the middle.  A soft ceiling bends everything above 40 dB
+toward 52 dB, where flanking along the casing takes over.  Anchor: 315 mm,
+1200 mm long, 100 mm lining gives 4, 7.5, 15, 27.5, 40, 35, 24, 17 dB (the
+middle of typical published ranges).  Silencers with a centre baffle
 attenuate like two half-width ducts.  Bend silencers add a bend term that grows
 with frequency; rectangular casings with circular spigots add an expansion
 chamber term at low frequency.
@@ -43,12 +45,17 @@ thick one.
 Rectangular baffle silencers.  Attenuation at a reference length follows a
 power law of baffle thickness (dominant at low frequency), air gap (dominant at
 high frequency, falling roughly as 1/gap) and the side-baffle factor; below a
-gap threshold the high bands stop growing.  In length it is the straight line
-through a per-band origin and the reference value.  Anchor: 200 mm baffles,
-100 mm gaps, 1.5 m give 5, 10, 20, 35, 45, 40, 30, 20 dB.  Bend silencers use
-the same power law for a 300 mm bend, with a width exponent for the low bands.
-The sized rectangular family (111935, 111936) carries the same behaviour in its
-own rows, with 200 mm baffles and the gap as the free variable.
+gap threshold of 95 to 100 mm the middle and high bands stop growing.  In
+length it is the straight line through (L0, 0) and the reference value, with
+L0 far enough below zero that the middle bands grow more slowly than the
+length: standard lengths end at 2 m, where the narrowest gaps stay below
+55 dB (flanking).  Anchor: 200 mm baffles, 100 mm gaps, 1.5 m give 6, 11, 20,
+34, 40, 38, 29, 20 dB.  Bend silencers use the same power law for a 300 mm
+bend, with a width exponent for the low bands and a weak gap exponent (the
+legs add the straight model).  The sized rectangular family (111935, 111936)
+carries the same behaviour in its own rows, with 200 mm baffles and the gap as
+the free variable, slightly lower in the middle bands so that 2 m with 100 mm
+gaps reaches its 50 dB cap in one band only.
 
 Regenerated sound.  Flow noise rises about 55 dB per decade of velocity in the
 gaps (50 dB in the lowest band up to 60 dB in the highest, so the spectrum
@@ -60,8 +67,9 @@ Strouhal number), which keeps the high bands of small silencers above 0 dB at
 5 m/s.
 
 Pressure drop.  Circular silencers carry two measured points at 4 and 10 m/s
-in the connection, from a loss coefficient (friction along the lining, plus
-inlet and outlet losses for baffles, bends and casings) and an exponent of 1.9.
+in the connection, from a loss coefficient (friction along the lining with
+lambda 0.035 plus 0.1 for inlet and outlet, more for baffles, bends and
+casings) and an exponent of 1.9.
 Rectangular silencers are computed by the program from their geometry; the
 data give the inlet loss coefficient.  The sized rectangular family carries a
 friction law in the gap (power of about -2.3) and an inlet/outlet law in the
@@ -76,11 +84,11 @@ per-band intercepts and slopes, formulas 2 and 3 a total law with band
 corrections (formula 3 as a power law of the flow fitted over the working
 range).  Each curve's flow range starts where its quietest band reaches 3 dB
 (a test room's measurement floor), at 1.5 m/s in the neck or above, and ends
-at 7 m/s.  Attenuation is the end reflection of the neck, plus the lining of a
+at 7 m/s or at 250 Pa, whichever comes first.  Attenuation is the end reflection of the neck, plus the lining of a
 plenum box where there is one.
 
 Dampers.  Pressure curves per blade setting from a loss coefficient (0.4 open
-up to 30 at 25 %), and a grid of sound points over flow and pressure with a
+up to 30 at 25 %), from 1 m/s up to 8 m/s or 900 Pa, and a grid of sound points over flow and pressure with a
 total of 10 lg q + 20 lg dp - 5 dB and a spectrum falling with frequency.
 
 Roof hoods.  Loss coefficient and a flow-noise law per band in velocity and
@@ -136,28 +144,48 @@ def whole(values):
 # ---------------------------------------------------------------------------
 # Circular lined silencers
 
-# dB per metre at 250 mm with a 50 mm lining (the anchor divided by 0.9 m).
-CIRC_PER_METRE_250 = [t / 0.9 for t in (3, 6, 12, 22, 30, 28, 20, 14)]
-# How fast the attenuation per metre falls with the diameter, per band.
-CIRC_DIAMETER_EXPONENT = [0.7, 0.8, 0.9, 1.0, 1.1, 1.3, 1.5, 1.6]
-# Lining thickness against the 50 mm reference, per band.
-LINING_FACTOR = {
-    25: [0.40, 0.50, 0.65, 0.85, 0.95, 1.0, 1.0, 1.0],
-    50: [1.0] * 8,
-    100: [1.90, 1.70, 1.40, 1.12, 1.02, 1.0, 0.97, 0.95],
-}
+# dB per metre with a 100 mm lining at three bore diameters, read off typical
+# insertion-loss tables of lined circular silencers; in between and beyond,
+# straight lines in lg(per metre) over lg(diameter).  315 mm, 1.2 m gives the
+# anchor 4, 7.5, 15, 27.5, 40, 35, 24, 17 dB.
+CIRC_TABLE_DIAMETERS = [100, 315, 800]
+CIRC_ANCHOR = [4.0, 7.5, 15.0, 27.5, 40.0, 35.0, 24.0, 17.0]
+CIRC_PER_METRE_100 = [
+    [4.5, 9.0, 18.0, 30.0, 38.0, 42.0, 37.0, 28.0],
+    [t / 1.2 for t in CIRC_ANCHOR],
+    [2.0, 3.5, 6.5, 11.0, 14.0, 11.0, 7.0, 5.0],
+]
+# Lining thickness (mm) against 100 mm: the factor is (t / 100) ** exponent.
+# A thin lining loses the low bands and part of the middle; above 2 kHz the
+# bore alone decides.
+LINING_EXPONENT = [1.0, 0.85, 0.6, 0.36, 0.2, 0.06, 0.0, 0.0]
+# Flanking along the casing: attenuation bends toward 52 dB above 40 dB.
+FLANKING_KNEE = 40.0
+FLANKING_SPAN = 12.0
 
 
-def soft_ceiling(a, knee=30.0, span=20.0):
+def soft_ceiling(a, knee=FLANKING_KNEE, span=FLANKING_SPAN):
     """Leaves values up to the knee alone and bends higher ones toward knee + span."""
     if a <= knee:
         return a
     return knee + span * (1.0 - math.exp(-(a - knee) / span))
 
 
+def lining_factor(lining, k):
+    return (lining / 100.0) ** LINING_EXPONENT[k]
+
+
+def table_per_metre(d_mm, k):
+    """dB per metre of band k at a 100 mm lining, interpolated in lg d."""
+    ds = CIRC_TABLE_DIAMETERS
+    i = 0 if d_mm <= ds[1] else 1
+    x0, x1 = lg(ds[i]), lg(ds[i + 1])
+    y0, y1 = lg(CIRC_PER_METRE_100[i][k]), lg(CIRC_PER_METRE_100[i + 1][k])
+    return 10 ** (y0 + (y1 - y0) * (lg(d_mm) - x0) / (x1 - x0))
+
+
 def lined_per_metre(d_mm, lining):
-    ratio = 250.0 / d_mm
-    return [CIRC_PER_METRE_250[k] * LINING_FACTOR[lining][k] * ratio ** CIRC_DIAMETER_EXPONENT[k] for k in range(8)]
+    return [table_per_metre(d_mm, k) * lining_factor(lining, k) for k in range(8)]
 
 
 def lined_attenuation(d_mm, length_mm, lining, extra=None):
@@ -212,8 +240,9 @@ def pressure_points(d_mm, zeta, area_m2=None):
     return q1, q2, round(dp1, 1), round(dp2, 1)
 
 
-def lined_zeta(d_mm, length_mm, inlet=0.08):
-    return inlet + 0.025 * (length_mm / 1000.0) / (d_mm / 1000.0)
+def lined_zeta(d_mm, length_mm, inlet=0.1):
+    """Inlet and outlet plus friction along a perforated lining (lambda 0.035)."""
+    return inlet + 0.035 * (length_mm / 1000.0) / (d_mm / 1000.0)
 
 
 def circular_price(d_mm, length_mm, base=40.0, factor=1.0):
@@ -227,10 +256,17 @@ RECT_REFERENCE_LENGTH = 1000.0
 RECT_THICKNESS_EXP = [1.1, 0.8, 0.55, 0.3, 0.1, 0.0, 0.0, 0.0]
 RECT_GAP_EXP = [-0.6, -0.55, -0.6, -0.75, -0.95, -1.05, -1.1, -1.15]
 RECT_SIDE_EXP = [-0.2, -0.15, -0.1, -0.3, 0.0, 0.0, 0.0, 0.0]
-RECT_L0 = [-300, -300, -200, -250, -200, -150, -300, -300]
-RECT_A0 = [1, 0, 0, 0, 0, 2, 2, 2]
-RECT_GAP_THRESHOLD = [0, 0, 60, 70, 70, 60, 60, 60]
-RECT_ANCHOR = [5, 10, 20, 35, 45, 40, 30, 20]  # 200 mm baffles, 100 mm gaps, 1.5 m
+# The straight line in length passes through (L0, 0): the mid and high bands
+# grow more slowly than in proportion to length (flanking along the casing
+# takes over toward 50 dB), the low bands almost in proportion.
+RECT_L0 = [-200, -200, -300, -450, -550, -550, -450, -400]
+RECT_A0 = [0] * 8
+# Below these gaps (mm) a band gains nothing more: flanking, not the lining, decides.
+RECT_GAP_THRESHOLD = [0, 0, 60, 95, 100, 100, 90, 85]
+RECT_ANCHOR = [6, 11, 20, 34, 40, 38, 29, 20]  # 200 mm baffles, 100 mm gaps, 1.5 m
+# The sized family a little lower in the middle, so that 2 m with 100 mm gaps
+# stays off its 50 dB cap but in one band.
+SIZED_ANCHOR = [6, 11, 20, 34, 38, 36, 27, 19]
 
 
 def rect_model_rows(band_factor=None):
@@ -240,7 +276,8 @@ def rect_model_rows(band_factor=None):
     for k in range(8):
         r = (1500 - RECT_REFERENCE_LENGTH) / (RECT_REFERENCE_LENGTH - RECT_L0[k])
         a_ref = (RECT_ANCHOR[k] + RECT_A0[k] * r) / (1 + r)
-        K = band_factor[k] * a_ref / (200 ** RECT_THICKNESS_EXP[k] * 100 ** RECT_GAP_EXP[k])
+        # the anchor gap, or the threshold where the anchor lies below it
+        K = band_factor[k] * a_ref / (200 ** RECT_THICKNESS_EXP[k] * max(100, RECT_GAP_THRESHOLD[k]) ** RECT_GAP_EXP[k])
         rows[0][k] = K
         rows[1][k] = RECT_THICKNESS_EXP[k]
         rows[2][k] = RECT_GAP_EXP[k]
@@ -258,9 +295,9 @@ def rect_model_rows(band_factor=None):
 
 
 # Bend term of a 300 mm bend: 200 mm baffles, 100 mm gaps, 600 mm wide.
-BEND_ANCHOR = [4, 7, 12, 18, 24, 26, 24, 20]
+BEND_ANCHOR = [3, 5, 8, 11, 13, 14, 12, 10]
 BEND_THICKNESS_EXP = [0.9, 0.7, 0.5, 0.3, 0.1, 0.0, 0.0, 0.0]
-BEND_GAP_EXP = [-0.4, -0.45, -0.55, -0.7, -0.85, -0.95, -1.0, -1.05]
+BEND_GAP_EXP = [-0.3, -0.3, -0.35, -0.4, -0.45, -0.5, -0.5, -0.5]
 BEND_WIDTH_EXP = [0.35, 0.3, 0.2, 0.1, 0.0, 0.0, 0.0, 0.0]
 
 
@@ -287,8 +324,8 @@ def rect_generation_rows(offset=0.0):
 # Sized rectangular family: 200 mm baffles, gap c in mm, length d in m.
 SIZED_BAFFLE = 200
 SIZED_LENGTH_OFFSET = 0.1
-SIZED_LOW_GAP_EXP = [-0.25, -0.35, -0.5, -0.7]
-SIZED_HIGH_GAP_EXP = [-0.009, -0.011, -0.013, -0.015]  # bands 4..7, exponential in the gap
+SIZED_LOW_GAP_EXP = [-0.25, -0.35, -0.5, -0.45]
+SIZED_HIGH_GAP_EXP = [-0.005, -0.006, -0.007, -0.008]  # bands 4..7, exponential in the gap
 SIZED_HIGH_LENGTH_EXP = [0.0, 0.85, 0.8, 0.75]  # bands 5..7
 SIZED_SHORT_ADDITION = [2, 2, 1.5, 1, 1, 0.5, 0.5, 0.5]
 
@@ -298,13 +335,13 @@ def sized_rect_data(factor=1.0, inlet_loss=0.25):
     d = 1.5
     for k in range(4):
         b[k] = SIZED_LOW_GAP_EXP[k]
-        a[k] = factor * (RECT_ANCHOR[k] - 1) / d / 100 ** b[k]
+        a[k] = factor * (SIZED_ANCHOR[k] - 1) / d / 100 ** b[k]
     b[4] = SIZED_HIGH_GAP_EXP[0]
-    a[4] = factor * RECT_ANCHOR[4] / ((d - SIZED_LENGTH_OFFSET) * math.exp(b[4] * 100))
+    a[4] = factor * SIZED_ANCHOR[4] / ((d - SIZED_LENGTH_OFFSET) * math.exp(b[4] * 100))
     for k in range(5, 8):
         b[k] = SIZED_HIGH_GAP_EXP[k - 4]
         w[k] = SIZED_HIGH_LENGTH_EXP[k - 4]
-        a[k] = factor * RECT_ANCHOR[k] / ((d - SIZED_LENGTH_OFFSET) ** w[k] * math.exp(b[k] * 100))
+        a[k] = factor * SIZED_ANCHOR[k] / ((d - SIZED_LENGTH_OFFSET) ** w[k] * math.exp(b[k] * 100))
 
     # Generation: supply over the gap velocity, exhaust as a quadratic in the
     # gap over the face velocity, both equal to the baffle law above.
@@ -358,15 +395,23 @@ SIZED_CIRC_FIT_DIAMETERS = [80, 100, 112, 125, 150, 160, 200, 250, 300, 315, 400
 SIZED_CIRC_END_TERM = [0.5, 0.5, 0.5, 0.5, 0.3, 0.3, 0.3, 0.3]
 
 
+def least_squares(xs, ys):
+    n = len(xs)
+    mx, my = sum(xs) / n, sum(ys) / n
+    slope = sum((x - mx) * (y - my) for x, y in zip(xs, ys)) / sum((x - mx) ** 2 for x in xs)
+    return slope, my - slope * mx
+
+
 def duct_rows(lining, factor):
     """Rows r1..r8 (7, 7, 4, 4, 7, 7, 4, 4 values) of one coefficient variant."""
     r1, r2, r5, r6 = [], [], [], []
     for k in range(7):
-        p = CIRC_DIAMETER_EXPONENT[k]
-        base = factor * CIRC_PER_METRE_250[k] * LINING_FACTOR[lining][k]
-        # per metre = base * (0.25 / D)^p = 10^(-p lg D + lg(base * 0.25^p))
-        r1.append(-p)
-        r2.append(lg(base * 0.25 ** p))
+        # per metre as a power of D (least squares over the table diameters)
+        xs = [lg(d / 1000.0) for d in SIZED_CIRC_FIT_DIAMETERS]
+        ys = [lg(factor * lined_per_metre(d, lining)[k]) for d in SIZED_CIRC_FIT_DIAMETERS]
+        slope, intercept = least_squares(xs, ys)
+        r1.append(slope)
+        r2.append(intercept)
         r5.append(0.0)
         r6.append(lg(SIZED_CIRC_END_TERM[k]))
     r3, r4, r7, r8 = [], [], [], []
@@ -382,14 +427,12 @@ def duct_rows(lining, factor):
         for d in SIZED_CIRC_FIT_DIAMETERS:
             if d < smallest:
                 continue
-            per_metre = factor * CIRC_PER_METRE_250[k] * LINING_FACTOR[lining][k] * (250.0 / d) ** CIRC_DIAMETER_EXPONENT[k]
+            per_metre = factor * lined_per_metre(d, lining)[k]
             xs.append(lg(d / 1000.0))
             ys.append(lg(lg(max(per_metre, 1.5))))
-        n = len(xs)
-        mx, my = sum(xs) / n, sum(ys) / n
-        slope = sum((x - mx) * (y - my) for x, y in zip(xs, ys)) / sum((x - mx) ** 2 for x in xs)
+        slope, intercept = least_squares(xs, ys)
         r7.append(slope)
-        r8.append(my - slope * mx)
+        r8.append(intercept)
     return [rounded(r, 6) for r in (r1, r2, r3, r4, r5, r6, r7, r8)]
 
 
@@ -518,11 +561,11 @@ def sized_circular_products():
         # id, model, description, connection table, standard lengths, factor
         (112481, "ZLD", "Lined circular duct section, built to length. Connection by the outer diameter; "
                         "25 mm lining up to 315 mm, 50 mm above.",
-         [1000, 1200, 1500, 2000, 3000], 1.0),
+         [1000, 1200, 1500, 2000], 1.0),
         (112529, "ZLM", "Lined circular duct section with 50 mm lining, built to length.",
-         [1000, 1500, 2000, 3000], 1.05),
+         [1000, 1500, 2000], 1.05),
         (112530, "ZLT", "Lined circular duct section with 25 mm lining, built to length.",
-         [1000, 1500, 2000, 3000], 0.95),
+         [1000, 1500, 2000], 0.95),
     ]
     for pid, model, desc, lengths, factor in families:
         slope, intercept = circular_generation_rows(area_circle(200), -1, area_term_from=8)
@@ -625,7 +668,9 @@ def low_build_family(first_id, model, description, variant, sizes, lengths):
     return records
 
 
-RECT_STRAIGHT_LENGTHS = [500, 750, 1000, 1250, 1500, 2000, 2500, 3000]
+# Up to 2 m: longer baffle silencers gain little over the flanking limit.
+RECT_STRAIGHT_LENGTHS = [500, 750, 1000, 1250, 1500, 2000]
+SIZED_RECT_LENGTHS = [500, 1000, 1500, 2000]
 RECT_BEND_LENGTHS = [150, 300, 500, 750, 1000, 1500, 2000]
 
 
@@ -748,13 +793,13 @@ def silencer_records():
     out.append(rect_family(
         111935, "VRectSilencer", "ZSA", "ZSA",
         "Baffle silencer sized to the requirement: 200 mm baffles, air gap chosen for the duty.", "Safe", 0,
-        prefix="S", min_t=200, max_t=200, min_gap=50, max_gap=200, lengths=[500, 1000, 1500, 2000, 2500, 3000],
+        prefix="S", min_t=200, max_t=200, min_gap=50, max_gap=200, lengths=SIZED_RECT_LENGTHS,
         min_size=(500, 300), sized=sized_rect_data()))
     out.append(rect_family(
         111936, "VRectSilencer", "ZSB", "ZSB",
         "Sized baffle silencer with film-faced baffles for hygienic installations.", "Transfer", 2277,
         prefix="H", min_t=200, max_t=200, min_gap=50, max_gap=200, band_factor=film,
-        lengths=[500, 1000, 1500, 2000, 2500, 3000], min_size=(500, 300), sized=sized_rect_data(0.92, 0.3)))
+        lengths=SIZED_RECT_LENGTHS, min_size=(500, 300), sized=sized_rect_data(0.92, 0.3)))
     out.append(rect_family(
         32001, "VRectSilencer", "ZBS", "ZBS Bt/Bd W H L C",
         "Baffle silencer with side baffles on both walls; 100 mm connection frames.", "Safe", 1723,
@@ -828,6 +873,8 @@ def end_reflection(d_mm):
 MEASUREMENT_FLOOR = 3.0
 LOWEST_NECK_VELOCITY = 1.5
 HIGHEST_NECK_VELOCITY = 7.0
+# Highest pressure drop a device curve is measured to, Pa.
+HIGHEST_DEVICE_PRESSURE = 250.0
 
 
 def device_curve(cid, neck_area, zeta_open, level_const, corr, kind, q_lo, q_hi):
@@ -874,11 +921,13 @@ def device_band_levels(curve, kind, q, group_correction):
 def device_curves(neck_area, zeta_open, level_const, shape, kind, curve_ids, group_correction=0):
     """The curves of one device.  Each curve's flow range runs from where its
     quietest band reaches the measurement floor (at least 1.5 m/s in the neck)
-    up to 7 m/s."""
+    up to 7 m/s or to 250 Pa, whichever comes first."""
     corr = band_corrections(CLASS_SHAPE[shape])
-    q_hi = neck_area * HIGHEST_NECK_VELOCITY * 1000
     curves = []
     for cid in curve_ids:
+        zeta = zeta_open * throttle_ratio(CURVE_ORDER[cid])
+        v_hi = min(HIGHEST_NECK_VELOCITY, math.sqrt(HIGHEST_DEVICE_PRESSURE / (0.6 * zeta)))
+        q_hi = neck_area * v_hi * 1000
         v_lo = LOWEST_NECK_VELOCITY
         while True:
             q_lo = neck_area * v_lo * 1000
@@ -886,7 +935,7 @@ def device_curves(neck_area, zeta_open, level_const, shape, kind, curve_ids, gro
             if min(device_band_levels(curve, kind, curve["CurveFlow1"], group_correction)) >= MEASUREMENT_FLOOR:
                 break
             v_lo = round(v_lo + 0.1, 1)
-            if v_lo >= HIGHEST_NECK_VELOCITY / 1.5:
+            if v_lo >= v_hi / 1.2:
                 raise SystemExit("device curve %d: too quiet for a flow range" % cid)
         curves.append(curve)
     return curves
@@ -1020,15 +1069,18 @@ def terminal_records():
 # ---------------------------------------------------------------------------
 # Dampers (Damper.json)
 
+HIGHEST_DAMPER_PRESSURE = 900.0
 DAMPER_SHAPE = [2, 3, 2, 0, -3, -7, -12, -18]
 
 
 def damper_curves(d_mm, settings):
     area = area_circle(d_mm)
-    q1, q2 = area * 1.0 * 1000, area * 8.0 * 1000
+    q1 = area * 1.0 * 1000
     curves = []
     for cid, zeta in settings:
         k = zeta * 0.6 / (1e6 * area ** 2)
+        # up to 8 m/s, or to 1000 Pa for the closed settings
+        q2 = area * min(8.0, math.sqrt(HIGHEST_DAMPER_PRESSURE / (0.6 * zeta))) * 1000
         p1, p2 = k * q1 ** 2, k * q2 ** 2
         curves.append({
             "CurveId": cid,
@@ -1250,8 +1302,11 @@ def check():
     for r in silencers:
         by_id.setdefault(r["ProductId"], r)
 
+    rec = by_name["ZRG 315-1200"]
+    expect("ZRG 315-1200 attenuation", rec["Attenuation"], CIRC_ANCHOR, 0.3)
+    print("ZRD 250-900 attenuation:", by_name["ZRD 250-900"]["Attenuation"])
+    print("ZRT 250-900 attenuation:", by_name["ZRT 250-900"]["Attenuation"])
     rec = by_name["ZRD 250-900"]
-    expect("ZRD 250-900 attenuation", whole(rec["Attenuation"]), [3, 6, 12, 22, 30, 28, 20, 14])
     slope, intercept = rec["CalcData"]["GenerationRows"][4:6]
     area = area_circle(250)
     print("ZRD 250-900 flow noise at 10 m/s:",
@@ -1276,7 +1331,7 @@ def check():
         att += [(d - sl) ** w[k] * a[k] * math.exp(b[k] * c) for k in range(5, 8)]
         att = whole(min(x, 50) for x in att)
         if c == 100:
-            expect("ZSA gap 100, 1.5 m attenuation", att, RECT_ANCHOR)
+            expect("ZSA gap 100, 1.5 m attenuation", att, SIZED_ANCHOR)
         else:
             print("ZSA gap %d, 1.5 m attenuation: %s" % (c, att))
         R = (c + 200.0) / c
@@ -1287,7 +1342,7 @@ def check():
 
     rows = by_id[112481]["CalcData"]["DuctRows"]
     for d in (112, 250, 400):
-        for length in (1000, 3000):
+        for length in (1000, 2000):
             variant = 0 if d <= 250 else 1
             print("ZLD inner %d, %d mm:" % (d, length), whole(sized_circ_attenuation(rows[variant], d, length)))
 

@@ -2,6 +2,7 @@
 #include "library/stores.h"
 
 #include "clitest.h"
+#include "core/components/rectfixture.h"
 #include "core/selection/checkfixture.h"
 #include "testutil.h"
 
@@ -110,6 +111,10 @@ TEST(CheckCli, PlantedFaultsAreFlaggedByProductAndReason)
     records.push_back(CheckedBaffleSilencer(32001));
     records.back().CalcData.RectModel[5][7] = 200;
     records.push_back(CheckedBaffleSilencer(32002));
+    // The program's default rows: narrow gaps reach its 60 dB cap at 1.5 m.
+    records.push_back(CheckedBaffleSilencer(32003));
+    records.back().CalcData.RectModel = test::DefaultRectRows();
+    records.back().CalcData.ReferenceLength = 1200;
 
     test::TempFolder data;
     test::WriteCatalogue(data, SilencerFileName, records);
@@ -130,6 +135,8 @@ TEST(CheckCli, PlantedFaultsAreFlaggedByProductAndReason)
         {"30003:0:0:0:0:0", "attenuationFallsWithLength", "at 1000 Hz: 36 dB at 900 mm, 30 dB at 1200 mm"},
         {"30004:0:0:0:0:0", "negativeAttenuation", "-2 dB at 63 Hz"},
         {"32001:0:0:0:0:0", "attenuationFallsWithLength", "at 8000 Hz"},
+        {"32003:0:0:0:0:0", "attenuationBeyondFlankingLimit",
+         "60 dB at 1000 Hz beyond the 55 dB flanking limit"},
     };
     const QJsonArray flags = report.value("flags").toArray();
     for (const Expected& e : expected) {

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace zs {
@@ -32,6 +33,7 @@ constexpr double RectFaceVelocity = 3;    // m/s
 constexpr std::array<std::pair<int, int>, 2> RectSizes{{{1200, 600}, {600, 600}}};
 constexpr std::array<int, 2> BendLegs{500, 1000};
 constexpr int SizedRectGap = 100;
+constexpr int SizedRectBaffle = 200;  // mm, the sized family's baffles
 constexpr int SizingLevel = 80;       // Lw before in every band, dB
 constexpr int SizingRequirement = 60; // total Lw after, dB(A)
 constexpr double StandardInlet = 0.85;
@@ -43,7 +45,26 @@ constexpr double AttenuationCap = 60;
 constexpr double SizedRectCap = 50;
 constexpr int LowestLevel = 0;
 constexpr int HighestLevel = 100;
-constexpr double HighestPressure = 2000; // Pa, silencers at the reference velocity
+// Flanking along the casing limits measured insertion loss to about 50 dB.
+constexpr double FlankingLimit = 55;
+// A flat top: this many bands within half a decibel of the highest, at or above PlateauLevel.
+constexpr int PlateauBands = 4;
+constexpr double PlateauLevel = 45;
+// Beaming: above the peak the highest band must fall off once the peak is this high.
+constexpr double BeamingPeak = 10;
+// Loss coefficient of a silencer over the velocity in its free section (bore or gaps).
+constexpr double LowestLossCoefficient = 0.05;
+constexpr double HighestLossCoefficient = 6;
+// Highest pressure drop in the data of a terminal device or hood, and of a damper, Pa.
+constexpr double HighestDevicePressure = 300;
+constexpr double HighestDamperPressure = 1000;
+// Highest velocities products are tested at, m/s: in the gaps or bore of a
+// silencer, in the neck of a terminal device, in the connection of a hood or
+// damper.
+constexpr double HighestGapVelocity = 20;
+constexpr double HighestNeckVelocity = 8;
+constexpr double HighestHoodVelocity = 10;
+constexpr double HighestDamperVelocity = 12;
 
 QString Number(double value)
 {
@@ -127,6 +148,36 @@ struct LengthResult
     int length = 0;
     RealSpectrum attenuation{};
     const VHashProduct* product = nullptr;
+};
+
+// A lined circular silencer: its lining and attenuation, for the test that a
+// thicker lining of the same bore and length attenuates no less.
+struct LiningResult
+{
+    int lining = 0; // mm, from the outer and bore diameters
+    RealSpectrum attenuation{};
+    const VHashProduct* product = nullptr;
+};
+
+// Results gathered by a key, groups in the order they were met.
+template <class T> class Groups
+{
+public:
+    void Add(const QString& key, T value)
+    {
+        auto found = index_.constFind(key);
+        if (found == index_.constEnd()) {
+            found = index_.insert(key, static_cast<int>(groups_.size()));
+            groups_.push_back({key, {}});
+        }
+        groups_[static_cast<std::size_t>(*found)].second.push_back(std::move(value));
+    }
+    // Each group with its key.
+    const std::vector<std::pair<QString, std::vector<T>>>& All() const { return groups_; }
+
+private:
+    QHash<QString, int> index_;
+    std::vector<std::pair<QString, std::vector<T>>> groups_;
 };
 
 // The families and flags of the check.
@@ -219,8 +270,8 @@ public:
         }
     }
 
-    // `limited`: silencers at the reference velocity, where more than 2000 Pa is absurd.
-    void Pressure(double pressure, bool limited, const QString& where)
+    // A finite pressure drop above 0; false when it is not.
+    bool Pressure(double pressure, const QString& where)
     {
         families_[family_].pressure.Add(pressure);
         if (!std::isfinite(pressure))
@@ -229,9 +280,78 @@ public:
         else if (!(pressure > 0))
             Raise(CheckProblem::PressureNotPositive,
                   QStringLiteral("pressure drop %1 Pa is not above 0 (%2)").arg(Number(pressure), where));
-        else if (limited && pressure > HighestPressure)
+        else
+            return true;
+        return false;
+    }
+
+    // A device's pressure drop, at most `highest` Pa.
+    void DevicePressure(double pressure, double highest, const QString& where)
+    {
+        if (Pressure(pressure, where) && pressure > highest)
             Raise(CheckProblem::PressureTooHigh, QStringLiteral("pressure drop %1 Pa above %2 Pa (%3)")
-                                                     .arg(Number(pressure), Number(HighestPressure), where));
+                                                     .arg(Number(pressure), Number(highest), where));
+    }
+
+    // A silencer's pressure drop at the reference velocity, as a loss
+    // coefficient over the velocity `v` in its free section.
+    void SilencerPressure(double pressure, double v, const QString& where)
+    {
+        if (!Pressure(pressure, where) || !(v > 0))
+            return;
+        const double zeta = pressure / (0.6 * v * v);
+        const QString text = QStringLiteral("pressure drop %1 Pa at %2 m/s in the free section is a loss "
+                                            "coefficient of %3, %4 %5 (%6)")
+                                 .arg(Number(pressure), Number(v), Number(zeta));
+        if (zeta < LowestLossCoefficient)
+            Raise(CheckProblem::PressureTooLow,
+                  text.arg(QStringLiteral("below"), Number(LowestLossCoefficient), where));
+        else if (zeta > HighestLossCoefficient)
+            Raise(CheckProblem::PressureTooHigh,
+                  text.arg(QStringLiteral("above"), Number(HighestLossCoefficient), where));
+    }
+
+    // Data that hold sound or pressure at `v` m/s, where a product of the kind is tested up to `highest`.
+    void TestedVelocity(double v, double highest, const QString& what, const QString& where)
+    {
+        if (v > highest + 0.05)
+            Raise(CheckProblem::UntestedVelocity,
+                  QStringLiteral("%1 at %2 m/s, beyond the %3 m/s products are tested at (%4)")
+                      .arg(what, Number(v), Number(highest), where));
+    }
+
+    // What a measured silencer spectrum looks like: below the flanking limit,
+    // without a flat top at a cap, falling off above its peak (beaming).
+    void SilencerSpectrum(const RealSpectrum& attenuation, const QString& where)
+    {
+        const auto top = std::max_element(attenuation.begin(), attenuation.end());
+        if (!std::isfinite(*top))
+            return;
+        const auto topBand = static_cast<std::size_t>(top - attenuation.begin());
+        if (*top > FlankingLimit)
+            Raise(CheckProblem::BeyondFlankingLimit,
+                  QStringLiteral("attenuation %1 dB at %2 beyond the %3 dB flanking limit (%4)")
+                      .arg(Number(*top), Band(topBand), Number(FlankingLimit), where));
+        std::vector<std::size_t> flat;
+        for (std::size_t k = 0; k < BandCount; ++k)
+            if (attenuation[k] >= *top - 0.5)
+                flat.push_back(k);
+        if (*top >= PlateauLevel && static_cast<int>(flat.size()) >= PlateauBands)
+            Raise(CheckProblem::AttenuationPlateau,
+                  QStringLiteral("attenuation flat at %1 dB in %2 bands from %3 to %4, a cap rather than a "
+                                 "measured spectrum (%5)")
+                      .arg(Number(*top))
+                      .arg(flat.size())
+                      .arg(Band(flat.front()), Band(flat.back()), where));
+        // The peak of 500 Hz to 4 kHz against the highest band.
+        const auto peak = std::max_element(attenuation.begin() + 3, attenuation.begin() + 7);
+        const double highest = attenuation[BandCount - 1];
+        if (*peak >= BeamingPeak && highest >= *peak)
+            Raise(CheckProblem::NoBeaming,
+                  QStringLiteral("attenuation %1 dB at %2 is no lower than the %3 dB peak at %4: sound "
+                                 "beams through the free section there (%5)")
+                      .arg(Number(highest), Band(BandCount - 1), Number(*peak),
+                           Band(static_cast<std::size_t>(peak - attenuation.begin())), where));
     }
 
     // Sorted by length, no band may lose attenuation from one length to the next longer one.
@@ -261,6 +381,32 @@ public:
                 break;
             }
         }
+    }
+
+    // Within a group of one bore and length, a thicker lining must attenuate
+    // more from 125 Hz to 1 kHz and no less at 63 Hz.
+    void ThickerLiningHelps(const std::vector<LiningResult>& results, const QString& where)
+    {
+        for (const LiningResult& thicker : results)
+            for (const LiningResult& thinner : results) {
+                if (thicker.lining <= thinner.lining)
+                    continue;
+                for (std::size_t k = 0; k <= 4; ++k) {
+                    const double a = thicker.attenuation[k];
+                    const double b = thinner.attenuation[k];
+                    if (a > b || (k == 0 && a >= b))
+                        continue;
+                    Raise(
+                        *thicker.product, CheckProblem::LiningNotHelping,
+                        QStringLiteral("a %1 mm lining attenuates %2 dB at %3, the %4 mm lining of %5 %6 dB: "
+                                       "a thicker lining must attenuate more from 125 Hz to 1 kHz (%7)")
+                            .arg(thicker.lining)
+                            .arg(Number(a), Band(k))
+                            .arg(thinner.lining)
+                            .arg(ProductKey(*thinner.product), Number(b), where));
+                    break;
+                }
+            }
     }
 
     // The families, and the flags family by family, each family's in the order they were found.
@@ -316,8 +462,14 @@ private:
 
 // ---- Silencers ----
 
-void CheckCircSilencer(Checker& check, const VHashProduct& product, VProject& project,
-                       QHash<QString, int>& groups, std::vector<std::vector<LengthResult>>& grouped)
+// Measured circular silencers gathered for the tests across products.
+struct CircGroups
+{
+    Groups<LengthResult> byLength; // one size and casing of a family
+    Groups<LiningResult> byLining; // one bore and length of plain lined silencers
+};
+
+void CheckCircSilencer(Checker& check, const VHashProduct& product, VProject& project, CircGroups& groups)
 {
     // The silencer at connection diameter d (and `length` for the sized families), 5 m/s.
     auto assign = [&](int d, int length) {
@@ -333,8 +485,9 @@ void CheckCircSilencer(Checker& check, const VHashProduct& product, VProject& pr
         const double pressure = ComputeSilencer(s);
         check.CountCase();
         check.Attenuation(s.attenuation, AttenuationCap, where);
+        check.SilencerSpectrum(s.attenuation, where);
         check.Generation(s.soundgeneration, where);
-        check.Pressure(pressure, true, where);
+        check.SilencerPressure(pressure, s.GapVelocity(), where);
         return LengthResult{s.length1, s.attenuation, &product};
     };
 
@@ -372,7 +525,16 @@ void CheckCircSilencer(Checker& check, const VHashProduct& product, VProject& pr
         return;
     }
     const std::unique_ptr<VBaseCircSilencer> s = assign(d, -1);
-    const LengthResult result = judge(*s, QStringLiteral("%1 mm, %2 mm long").arg(d).arg(s->length1));
+    const QString where = QStringLiteral("%1 mm, %2 mm long").arg(d).arg(s->length1);
+    const LengthResult result = judge(*s, where);
+    // The measured pressure points are the range the product was tested in.
+    const double flow = s->flow;
+    s->flow = std::max(product.FlowPoint1, product.FlowPoint2);
+    check.TestedVelocity(
+        s->GapVelocity(), HighestGapVelocity,
+        QStringLiteral("pressure points measured up to %1 l/s, in the free section").arg(Number(s->flow)),
+        where);
+    s->flow = flow;
     // A measured product is one length of its size: the family's products of
     // the same size and casing are compared by length afterwards.
     const auto* rectCirc = dynamic_cast<const VRectCircSilencer*>(s.get());
@@ -382,12 +544,11 @@ void CheckCircSilencer(Checker& check, const VHashProduct& product, VProject& pr
                               .arg(s->OuterDIM)
                               .arg(rectCirc ? rectCirc->Width : 0)
                               .arg(s->bafflethickness);
-    auto found = groups.constFind(group);
-    if (found == groups.constEnd()) {
-        found = groups.insert(group, static_cast<int>(grouped.size()));
-        grouped.emplace_back();
-    }
-    grouped[static_cast<std::size_t>(*found)].push_back(result);
+    groups.byLength.Add(group, result);
+    if (product.ClassName == QLatin1String("VCircSilencer") && s->bafflethickness == 0 &&
+        s->OuterDIM > s->InnerDIM)
+        groups.byLining.Add(QStringLiteral("%1 mm, %2 mm long").arg(s->InnerDIM).arg(s->length1),
+                            {(s->OuterDIM - s->InnerDIM) / 2, s->attenuation, &product});
 }
 
 // Every size the product offers of the reference sizes, raised to its smallest size.
@@ -403,21 +564,39 @@ std::vector<std::pair<int, int>> RectSizesOf(const VHashProduct& product)
     return sizes;
 }
 
+// The velocity in the gaps of a rectangular silencer: the sized family's sized gap beside 200 mm baffles.
+double RectGapVelocity(const VHashProduct& product, const RectResult& result)
+{
+    VBaseRectSilencer& s = *result.silencer;
+    if (IsSizedRectFamily(product.ProductId) && result.gap > 0)
+        return s.Velocity() * (result.gap + SizedRectBaffle) / result.gap;
+    return s.GapVelocity();
+}
+
 // One rectangular case in supply and exhaust air; the supply case's attenuation.
 RealSpectrum RectCase(Checker& check, const VHashProduct& product, VProject& project,
                       const RectInputs& inputs, double cap, bool sizing, const QString& where)
 {
     RealSpectrum attenuation{};
-    const double flow = RectFaceVelocity * inputs.width * inputs.height / 1000.0;
+    double flow = RectFaceVelocity * inputs.width * inputs.height / 1000.0;
     WholeSpectrum levels{};
     if (sizing)
         levels.fill(SizingLevel);
     for (const SystemSide system : {SystemSide::Supply, SystemSide::Exhaust}) {
-        SetUpProject(project, CalculationMode::SoundPower, system, ReferenceUnit, flow, levels);
-        project.TotalLwAfterReq = SizingRequirement;
-        project.InletCoefficient = StandardInlet;
-        project.PaFactor = 1;
-        const RectResult result = ComputeRectSilencer(product, project, inputs);
+        auto compute = [&] {
+            SetUpProject(project, CalculationMode::SoundPower, system, ReferenceUnit, flow, levels);
+            project.TotalLwAfterReq = SizingRequirement;
+            project.InletCoefficient = StandardInlet;
+            project.PaFactor = 1;
+            return ComputeRectSilencer(product, project, inputs);
+        };
+        RectResult result = compute();
+        // No faster in the gaps than products are tested at.
+        const double gapVelocity = RectGapVelocity(product, result);
+        if (gapVelocity > HighestGapVelocity) {
+            flow *= HighestGapVelocity / gapVelocity;
+            result = compute();
+        }
         check.CountCase();
         QString text = where;
         if (sizing)
@@ -425,7 +604,8 @@ RealSpectrum RectCase(Checker& check, const VHashProduct& product, VProject& pro
         if (system == SystemSide::Supply) {
             attenuation = result.silencer->attenuation;
             check.Attenuation(attenuation, cap, text);
-            check.Pressure(result.pressure, true, text);
+            check.SilencerSpectrum(attenuation, text);
+            check.SilencerPressure(result.pressure, RectGapVelocity(product, result), text);
         }
         check.Generation(
             result.silencer->soundgeneration,
@@ -510,25 +690,35 @@ void CheckSilencers(Checker& check, const tStringHash& store, const QString& lib
 {
     VProject project;
     ScopedCurrentProject current(project);
-    QHash<QString, int> groups;
-    std::vector<std::vector<LengthResult>> grouped;
+    CircGroups groups;
     for (const VHashProduct* product : store.Products()) {
         check.Start(library, *product);
         if (CreateRectSilencer(product->ClassName))
             CheckRectSilencer(check, *product, project);
         else if (CreateCircSilencer(product->ClassName))
-            CheckCircSilencer(check, *product, project, groups, grouped);
+            CheckCircSilencer(check, *product, project, groups);
         else
             check.Raise(CheckProblem::UnsupportedClass,
                         QStringLiteral("class \"%1\" is not a silencer the program computes")
                             .arg(product->ClassName));
     }
-    // Measured products: the lengths of one size of a family.
-    for (const auto& results : grouped)
+    // Measured products: the lengths of one size of a family, the linings of one bore and length.
+    for (const auto& [key, results] : groups.byLength.All())
         check.RisingWithLength(results, QString());
+    for (const auto& [where, results] : groups.byLining.All())
+        check.ThickerLiningHelps(results, where);
 }
 
 // ---- Terminal devices, dampers, hoods ----
+
+// The area of the product's first connection diameter, m2; 0 without one.
+double ConnectionArea(const VHashProduct& product)
+{
+    if (product.Measures.empty())
+        return 0;
+    const double d = product.Measures.front().ConnectionSizes[0] / 1000.0;
+    return std::numbers::pi / 4 * d * d;
+}
 
 // Lowest, middle and highest flow of a curve's range; empty without a range.
 std::vector<double> CurveFlows(const TCurve& curve)
@@ -595,9 +785,15 @@ void CheckTerminal(Checker& check, const VHashProduct& product, VProject& projec
                             .arg(curves[i - 1].PressureCoefficient, 0, 'g', 4));
             break;
         }
+    const double neck = ConnectionArea(product);
     for (const TCurve& curve : curves) {
         const QString name = QStringLiteral("curve %1").arg(curve.CurveId);
         std::vector<double> flows = CurveFlows(curve);
+        if (!flows.empty() && neck > 0)
+            check.TestedVelocity(
+                flows.back() / 1000 / neck, HighestNeckVelocity,
+                QStringLiteral("%1 reaches %2 l/s, in the neck").arg(name, Number(flows.back())),
+                QStringLiteral("%1 mm").arg(product.Measures.front().ConnectionSizes[0]));
         if (flows.empty() && product.NominalFlow > 0)
             flows = {product.NominalFlow / 2, product.NominalFlow, product.NominalFlow * 2};
         if (flows.empty()) {
@@ -614,7 +810,7 @@ void CheckTerminal(Checker& check, const VHashProduct& product, VProject& projec
             device->Calculate();
             check.CountCase();
             check.Generation(device->soundgeneration, where);
-            check.Pressure(CurvePressure(curve, q), false, where);
+            check.DevicePressure(CurvePressure(curve, q), HighestDevicePressure, where);
             // Unrounded: the band levels (formula 1) or the total the bands follow.
             double level = device->DiffusorTotalLevel();
             if (device->curveformula == 1) {
@@ -643,11 +839,16 @@ void CheckDamper(Checker& check, const VHashProduct& product, VProject& project)
     VCircDamper damper;
     damper.SetProduct(product);
     check.Attenuation(damper.attenuation, AttenuationCap, QStringLiteral("from the record"));
-    for (const TSoundPoint& point : product.SoundPoints)
-        check.Levels(point.PointSpectrum, QStringLiteral("level"),
-                     QStringLiteral("sound point %1 at %2 l/s, %3 Pa")
-                         .arg(point.PointId)
-                         .arg(Number(point.PointX), Number(point.PointY)));
+    const double area = ConnectionArea(product);
+    for (const TSoundPoint& point : product.SoundPoints) {
+        const QString where = QStringLiteral("sound point %1 at %2 l/s, %3 Pa")
+                                  .arg(point.PointId)
+                                  .arg(Number(point.PointX), Number(point.PointY));
+        check.Levels(point.PointSpectrum, QStringLiteral("level"), where);
+        if (area > 0)
+            check.TestedVelocity(point.PointX / 1000 / area, HighestDamperVelocity,
+                                 QStringLiteral("sound measured in the connection"), where);
+    }
     if (product.Curves.empty()) {
         check.Raise(CheckProblem::NotComputed,
                     QStringLiteral("not computed: the product has no pressure curves"));
@@ -670,7 +871,7 @@ void CheckDamper(Checker& check, const VHashProduct& product, VProject& project)
             damper.flow = q;
             const double pressure = damper.CurvePressureAtFlow(curve);
             check.CountCase();
-            check.Pressure(pressure, false, where);
+            check.DevicePressure(pressure, HighestDamperPressure, where);
             damper.pressure = pressure;
             damper.Calculate();
             check.Generation(damper.soundgeneration, where);
@@ -706,6 +907,11 @@ void CheckHood(Checker& check, const VHashProduct& product, VProject& project)
         check.Raise(CheckProblem::NotComputed,
                     QStringLiteral("no reference curve (id 1 or 20): no flow noise"));
     std::vector<double> flows = reference ? CurveFlows(*reference) : std::vector<double>{};
+    if (!flows.empty())
+        check.TestedVelocity(
+            flows.back() / 1000 / area, HighestHoodVelocity,
+            QStringLiteral("the reference curve reaches %1 l/s, in the connection").arg(Number(flows.back())),
+            QStringLiteral("%1 mm").arg(hood->connectiondim));
     if (flows.empty())
         for (const double v : HoodVelocities)
             flows.push_back(v * area * 1000);
@@ -721,7 +927,7 @@ void CheckHood(Checker& check, const VHashProduct& product, VProject& project)
         check.CountCase();
         check.Attenuation(hood->attenuation, AttenuationCap, where);
         check.Generation(hood->soundgeneration, where);
-        check.Pressure(hood->PressureDrop(), false, where);
+        check.DevicePressure(hood->PressureDrop(), HighestDevicePressure, where);
         RealSpectrum bands{};
         std::copy(hood->soundgeneration.begin(), hood->soundgeneration.end(), bands.begin());
         levels.emplace_back(q, EnergySum(bands));
@@ -771,6 +977,18 @@ QString CheckProblemName(CheckProblem problem)
         return QStringLiteral("levelNotRising");
     case CheckProblem::CurvesOutOfOrder:
         return QStringLiteral("curvesOutOfOrder");
+    case CheckProblem::PressureTooLow:
+        return QStringLiteral("pressureTooLow");
+    case CheckProblem::BeyondFlankingLimit:
+        return QStringLiteral("attenuationBeyondFlankingLimit");
+    case CheckProblem::AttenuationPlateau:
+        return QStringLiteral("attenuationPlateau");
+    case CheckProblem::NoBeaming:
+        return QStringLiteral("highBandsNotFalling");
+    case CheckProblem::LiningNotHelping:
+        return QStringLiteral("thickerLiningNotHelping");
+    case CheckProblem::UntestedVelocity:
+        return QStringLiteral("untestedVelocity");
     }
     return QString();
 }
@@ -801,7 +1019,8 @@ const QStringList& CheckConditions()
         QStringLiteral(
             "rectangular straight and offset silencers: 1200 x 600 and 600 x 600 mm (at least the "
             "product's smallest size), every baffle arrangement offered at that width, every standard "
-            "length, 3 m/s face velocity, supply and exhaust air, inlet coefficient 0.85"),
+            "length, 3 m/s face velocity (less where the gaps would pass 20 m/s), supply and exhaust air, "
+            "inlet coefficient 0.85"),
         QStringLiteral(
             "sized rectangular family: the same sizes and lengths with a fixed 100 mm gap, and with the "
             "gap sized to 60 dB(A) after 80 dB in every band"),
@@ -819,7 +1038,20 @@ const QStringList& CheckConditions()
         QStringLiteral(
             "limits: attenuation 0 to 60 dB (sized rectangular family 0 to 50 dB) and not falling as "
             "a product gets longer; regenerated sound 0 to 100 dB; sound of devices rising with flow; "
-            "pressure drop above 0 (silencers at most 2000 Pa); every value and record field finite"),
+            "pressure drop above 0; every value and record field finite"),
+        QStringLiteral(
+            "silencer spectra: at most 55 dB (flanking), no flat top of 4 or more bands within 0.5 dB "
+            "at 45 dB or more, 8 kHz below the peak of 500 Hz to 4 kHz once that peak reaches 10 dB "
+            "(beaming); a thicker lining of the same bore and length attenuates more from 125 Hz to "
+            "1 kHz and no less at 63 Hz"),
+        QStringLiteral(
+            "pressure drop: silencers at the reference velocity a loss coefficient of 0.05 to 6 over the "
+            "velocity in the bore or gaps; terminal devices and hoods at most 300 Pa, dampers at most "
+            "1000 Pa"),
+        QStringLiteral(
+            "tested velocities: silencers' measured pressure points at most 20 m/s in the bore or gaps, "
+            "terminal curves at most 8 m/s in the neck, hood curves at most 10 m/s and damper sound "
+            "points at most 12 m/s in the connection"),
     };
     return lines;
 }

@@ -28,6 +28,12 @@ enum class CheckProblem
     PressureTooHigh,
     LevelNotRising,
     CurvesOutOfOrder,
+    PressureTooLow,
+    BeyondFlankingLimit,
+    AttenuationPlateau,
+    NoBeaming,
+    LiningNotHelping,
+    UntestedVelocity,
 };
 
 // The problem's name in a report: "unsupportedClass", "notComputed", ...

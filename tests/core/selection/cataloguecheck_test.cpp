@@ -119,17 +119,36 @@ struct FaultCase
     std::vector<VHashProduct> records;
     std::int32_t flagged;
     const char* reason;
+    const char* variant = ""; // tells apart cases of one problem
 };
+
+std::string CaseName(const FaultCase& c)
+{
+    return std::string(c.name) + c.variant;
+}
 
 void PrintTo(const FaultCase& c, std::ostream* os)
 {
-    *os << c.name;
+    *os << CaseName(c);
 }
 
 VHashProduct Circ(std::int32_t id, void (*plant)(VHashProduct&))
 {
     VHashProduct p = CheckedCircSilencer(id, 600, ShortAttenuation);
     plant(p);
+    return p;
+}
+
+VHashProduct CircWith(std::int32_t id, const RealSpectrum& attenuation)
+{
+    return CheckedCircSilencer(id, 600, attenuation);
+}
+
+// A 250 mm silencer 600 mm long whose casing holds a lining of (outer - 250) / 2 mm.
+VHashProduct Lined(std::int32_t id, double outer, const RealSpectrum& attenuation)
+{
+    VHashProduct p = CircWith(id, attenuation);
+    p.Measures[0].OuterSizes1[0] = outer;
     return p;
 }
 
@@ -213,7 +232,65 @@ std::vector<FaultCase> FaultCases()
                    p.PressurePoint2 *= 1000;
                })},
          30010,
-         "pressure drop 2462.26 Pa above 2000 Pa (250 mm, 600 mm long)"},
+         "pressure drop 2462.26 Pa at 5 m/s in the free section is a loss coefficient of 164.15, above 6 "
+         "(250 mm, 600 mm long)",
+         "OfASilencer"},
+        {CheckProblem::PressureTooHigh,
+         "pressureTooHigh",
+         TerminalFileName,
+         {Terminal({CheckedCurve(1, 0.02)})},
+         40002,
+         "pressure drop 800 Pa above 300 Pa (curve 1 at 200 l/s)",
+         "OfADevice"},
+        {CheckProblem::PressureTooLow,
+         "pressureTooLow",
+         SilencerFileName,
+         {Circ(30012,
+               [](VHashProduct& p) {
+                   p.PressurePoint1 /= 100;
+                   p.PressurePoint2 /= 100;
+               })},
+         30012,
+         "pressure drop 0.02 Pa at 5 m/s in the free section is a loss coefficient of 0, below 0.05"},
+        {CheckProblem::BeyondFlankingLimit,
+         "attenuationBeyondFlankingLimit",
+         SilencerFileName,
+         {Circ(30013, [](VHashProduct& p) { p.Attenuation[4] = 58; })},
+         30013,
+         "attenuation 58 dB at 1000 Hz beyond the 55 dB flanking limit (250 mm, 600 mm long)"},
+        {CheckProblem::AttenuationPlateau,
+         "attenuationPlateau",
+         SilencerFileName,
+         {CircWith(30014, {3, 6, 12, 50, 50, 50, 50, 30})},
+         30014,
+         "attenuation flat at 50 dB in 4 bands from 500 Hz to 4000 Hz"},
+        {CheckProblem::NoBeaming,
+         "highBandsNotFalling",
+         SilencerFileName,
+         {CircWith(30015, {3, 6, 12, 20, 26, 24, 22, 27})},
+         30015,
+         "attenuation 27 dB at 8000 Hz is no lower than the 26 dB peak at 1000 Hz"},
+        {CheckProblem::LiningNotHelping,
+         "thickerLiningNotHelping",
+         SilencerFileName,
+         {Lined(30016, 360, ShortAttenuation), Lined(30017, 460, {4, 8, 11, 24, 30, 24, 18, 12})},
+         30017,
+         "a 105 mm lining attenuates 11 dB at 250 Hz, the 55 mm lining of 30016:0:0:0:0:0 12 dB: a thicker "
+         "lining must attenuate more from 125 Hz to 1 kHz (250 mm, 600 mm long)"},
+        {CheckProblem::LiningNotHelping,
+         "thickerLiningNotHelping",
+         SilencerFileName,
+         {Lined(30018, 360, ShortAttenuation), Lined(30019, 460, {4, 8, 14, 24, 26, 24, 18, 12})},
+         30019,
+         "a 105 mm lining attenuates 26 dB at 1000 Hz, the 55 mm lining of 30018:0:0:0:0:0 26 dB",
+         "EvenWhenEqual"},
+        {CheckProblem::UntestedVelocity,
+         "untestedVelocity",
+         SilencerFileName,
+         {Circ(30020, [](VHashProduct& p) { p.FlowPoint2 = 1500; })},
+         30020,
+         "pressure points measured up to 1500 l/s, in the free section at 30.56 m/s, beyond the 20 m/s "
+         "products are tested at (250 mm, 600 mm long)"},
         {CheckProblem::LevelNotRising,
          "levelNotRising",
          TerminalFileName,
@@ -275,7 +352,7 @@ TEST_P(PlantedFault, IsFlaggedOnItsProductAndFamily)
 
 INSTANTIATE_TEST_SUITE_P(EachProblem, PlantedFault, ::testing::ValuesIn(FaultCases()),
                          [](const ::testing::TestParamInfo<FaultCase>& info) {
-                             return std::string(info.param.name);
+                             return CaseName(info.param);
                          });
 
 } // namespace

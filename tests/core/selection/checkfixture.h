@@ -6,8 +6,9 @@
 #include "library/libraryfile.h"
 #include "library/product.h"
 
-#include "core/components/rectfixture.h"
 #include "testutil.h"
+
+#include <array>
 
 #include <vector>
 
@@ -40,7 +41,26 @@ inline VHashProduct CheckedCircSilencer(std::int32_t id, int length, const RealS
     return p;
 }
 
-// A straight baffle silencer with the default coefficient rows, in lengths of 500 to 1500 mm.
+// Coefficient rows of a baffle silencer that stays below the flanking limit:
+// 200 mm baffles with 100 mm gaps give 6 to 40 dB at 1.5 m, gaps below
+// 95 to 100 mm add nothing in the middle and high bands.
+inline std::array<RealSpectrum, 10> PlausibleRectRows()
+{
+    return {{
+        {0.1976, 1.4103, 12.4204, 163.1185, 1414.2781, 3617.1076, 3417.6799, 2940.3866},
+        {1.1, 0.8, 0.55, 0.3, 0.1, 0, 0, 0},
+        {-0.6, -0.55, -0.6, -0.75, -0.95, -1.05, -1.1, -1.15},
+        {-0.2, -0.15, -0.1, -0.3, 0, 0, 0, 0},
+        {-200, -200, -300, -450, -550, -550, -450, -400},
+        {0, 0, 0, 0, 0, 0, 0, 0},
+        {0, 0, 60, 95, 100, 100, 90, 85},
+        {0, 0, 0, 0, 0, 0, 0, 0},
+        {0, 0, 1000, 1000, 1000, 28.7317, 24.2139, 17.7653},
+        {},
+    }};
+}
+
+// A straight baffle silencer with plausible coefficient rows, in lengths of 500 to 1500 mm.
 inline VHashProduct CheckedBaffleSilencer(std::int32_t id)
 {
     VHashProduct p;
@@ -55,8 +75,8 @@ inline VHashProduct CheckedBaffleSilencer(std::int32_t id)
     p.BaffleThickness = 200;
     p.CalcData.MinGap = 50;
     p.CalcData.MaxGap = 250;
-    p.CalcData.RectModel = DefaultRectRows();
-    p.CalcData.ReferenceLength = 1200;
+    p.CalcData.RectModel = PlausibleRectRows();
+    p.CalcData.ReferenceLength = 1000;
     p.CalcData.StandardLengths = {500, 1000, 1500};
     for (const std::size_t row : {0, 2})
         p.CalcData.GenerationRows[row] = {55, 55, 55, 55, 55, 55, 55, 55};
