@@ -9,6 +9,7 @@
 #include "acoustics/textutil.h"
 #include "components/basesilencer.h"
 #include "components/componentinput.h"
+#include "components/componentkeys.h"
 #include "components/devices.h"
 #include "library/hashtable.h"
 #include "library/libraryfile.h"
@@ -26,7 +27,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -274,6 +274,56 @@ QJsonValue ElementValue(const XmlElement& child, const FlagForms& forms)
     return text;
 }
 
+// Keys the class does not read are told and left out.
+void DropUnusedKeys(const QString& className, QJsonObject& json)
+{
+    const QList<ComponentKey>& keys = ComponentKeys(className);
+    for (const QString& name : json.keys()) {
+        const bool used =
+            std::any_of(keys.begin(), keys.end(), [&](const ComponentKey& k) { return k.name == name; });
+        if (used || name == ClassKey || name == ContextKey || name == ProductKeyName)
+            continue;
+        Notice(QStringLiteral("%1 does not use \"%2\"; ignored").arg(className, name));
+        json.remove(name);
+    }
+}
+
+// The keys of a class with their units and meanings, and an example to fill.
+QJsonObject TemplateJson(const QString& className, const QString& dataFolder)
+{
+    const QList<ComponentKey>& keys = ComponentKeys(className);
+    if (keys.isEmpty())
+        throw InputError(QStringLiteral("no component class \"%1\"; --template takes one of %2")
+                             .arg(className, KeyedComponentClasses().join(QStringLiteral(", "))));
+    QJsonArray described;
+    for (const ComponentKey& key : keys) {
+        QJsonObject entry{{QStringLiteral("key"), key.name}, {QStringLiteral("meaning"), key.meaning}};
+        if (!key.unit.isEmpty())
+            entry.insert(QStringLiteral("unit"), key.unit);
+        if (!key.example.isNull())
+            entry.insert(QStringLiteral("example"), key.example);
+        described.append(entry);
+    }
+    // The example's product comes from the catalogue when there is one.
+    ScopedDecimalSeparator point(QLatin1Char('.'));
+    VProject project;
+    ScopedCurrentProject current(project);
+    const std::optional<ProductSource> source =
+        CreateComponent(className, XmlElement())->PanelProductSource();
+    std::unique_ptr<tStringHash> store;
+    const QString file = source ? QDir(dataFolder).filePath(QLatin1String(source->file)) : QString();
+    if (source && source->required && QFile::exists(file))
+        store = ReadLibraryStore(file, source->capacity);
+    QJsonObject result{{ClassKey, className},
+                       {QStringLiteral("keys"), described},
+                       {QStringLiteral("example"), ComponentExample(className, store.get())}};
+    result.insert(ContextKey,
+                  QStringLiteral("optional: {\"calcmode\": 2 room or 5 surroundings, \"system\": 1 "
+                                 "supply or 2 exhaust, \"unit\": \"dB(A)\", \"dB(C)\", \"NR\" or "
+                                 "\"NC\", \"placement\": directivity Q}"));
+    return result;
+}
+
 } // namespace
 
 int RunComponentCommand(Arguments& args)
@@ -281,6 +331,12 @@ int RunComponentCommand(Arguments& args)
     QString dataFolder = args.takeOption(QStringLiteral("--data"));
     if (dataFolder.isEmpty())
         dataFolder = DefaultDataFolder();
+    const QString templateClass = args.takeOption(QStringLiteral("--template"));
+    if (!templateClass.isNull()) {
+        args.expectEnd();
+        PrintJson(TemplateJson(templateClass, dataFolder));
+        return Ok;
+    }
     const QString fileName = args.takePositional(QStringLiteral("component file (JSON)"));
     args.expectEnd();
 
@@ -322,6 +378,7 @@ int RunComponentCommand(Arguments& args)
     const std::unique_ptr<VBaseComponent> component = CreateComponent(className, XmlElement());
     const FlagForms forms = LearnFlagForms(*CreateComponent(className, XmlElement()));
     CompleteDiameters(*component, json);
+    DropUnusedKeys(className, json);
 
     XmlDocument document;
     const XmlElement element = BuildElement(document, json, forms, true);
@@ -341,12 +398,11 @@ int RunComponentCommand(Arguments& args)
         if (!product)
             throw InputError(
                 QStringLiteral("unknown product \"%1\" in %2").arg(key, QLatin1String(source->file)));
-        const QString refusal = PanelProductRefusal(*component, *product, key);
+        // What the JSON gives overrides what the product set.
+        const QString refusal =
+            TakePanelProduct(*component, *product, key, BuildElement(document, json, forms, false));
         if (!refusal.isEmpty())
             throw InputError(refusal);
-        component->SetProduct(*product);
-        // What the JSON gives overrides what the product set.
-        ReadElement(*component, BuildElement(document, json, forms, false), json);
     } else if (source && source->required) {
         throw InputError(
             QStringLiteral("%1 is calculated from its catalogue product: give its key as \"hkey\"")
@@ -380,15 +436,8 @@ int RunComponentCommand(Arguments& args)
     XmlElement written = document.createElement(QStringLiteral("component"));
     component->WriteXml(document, written);
     QJsonObject result;
-    QSet<QString> writtenKeys;
-    for (XmlElement child = written.firstChildElement(); !child.isNull();
-         child = child.nextSiblingElement()) {
-        writtenKeys.insert(child.tagName());
+    for (XmlElement child = written.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
         result.insert(child.tagName(), ElementValue(child, forms));
-    }
-    for (auto it = json.begin(); it != json.end(); ++it)
-        if (it.key() != ContextKey && !writtenKeys.contains(it.key()))
-            Notice(QStringLiteral("%1 does not use \"%2\"; ignored").arg(component->classtype, it.key()));
 
     result.insert(QStringLiteral("attenuation"), JsonBands(attenuation));
     result.insert(QStringLiteral("soundgeneration"), JsonBands(generation));

@@ -4,6 +4,7 @@
 
 #include "acoustics/languagetext.h"
 #include "acoustics/textutil.h"
+#include "library/libraryfile.h"
 #include "library/stores.h"
 #include "project/project.h"
 #include "project/projectfile.h"
@@ -14,6 +15,9 @@
 #include <QJsonArray>
 
 #include <cstdio>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace zs::cli {
 
@@ -156,16 +160,40 @@ void LoadStores(const QString& dataOption)
     ComputeAvailability();
 }
 
+// Recalculates the project; with `recompute` every component is first computed
+// again from its product and its stored inputs, and what stays as stored is told.
+void Recalculate(VProject& project, bool recompute)
+{
+    if (!recompute) {
+        RecalculateProject(project);
+        return;
+    }
+    // The user's own stores are read where their files are; nothing is written.
+    ProductStores stores = LoadedProductStores();
+    std::vector<std::unique_ptr<tStringHash>> userStores;
+    for (const auto& [name, capacity] :
+         {std::pair{OwnFileName, OwnCapacity}, {GenericFileName, GenericCapacity}}) {
+        const QString path = UserStoreFile(name);
+        if (stores.contains(QLatin1String(name)) || !QFile::exists(path))
+            continue;
+        userStores.push_back(ReadLibraryStore(path, capacity));
+        stores.insert(QLatin1String(name), userStores.back().get());
+    }
+    for (const QString& line : RecomputeProject(project, stores))
+        PrintError(line);
+}
+
 int Show(Arguments& args)
 {
     const QString data = args.takeOption(QStringLiteral("--data"));
-    const bool recalc = args.takeFlag(QStringLiteral("--recalc"));
+    const bool recompute = args.takeFlag(QStringLiteral("--recompute"));
+    const bool recalc = args.takeFlag(QStringLiteral("--recalc")) || recompute;
     const QString file = args.takePositional(QStringLiteral("project file"));
     args.expectEnd();
     LoadStores(data);
     auto project = LoadProjectFile(file);
     if (recalc)
-        RecalculateProject(*project);
+        Recalculate(*project, recompute);
     PrintJson(ProjectJson(*project));
     return Ok;
 }
@@ -176,11 +204,12 @@ int Recalc(Arguments& args)
     const QString output = args.takeOption(QStringLiteral("--output"), QStringLiteral("-o"));
     if (output.isEmpty())
         throw UsageError("project recalc needs -o OUT.zs4");
+    const bool recompute = args.takeFlag(QStringLiteral("--recompute"));
     const QString file = args.takePositional(QStringLiteral("project file"));
     args.expectEnd();
     LoadStores(data);
     auto project = LoadProjectFile(file);
-    RecalculateProject(*project);
+    Recalculate(*project, recompute);
     WriteProjectFile(*project, output);
     std::fprintf(stderr, "%s: recalculated\n", qPrintable(output));
     return Ok;

@@ -1,5 +1,6 @@
 #include "clitest.h"
 
+#include "components/componentkeys.h"
 #include "library/libraryfile.h"
 
 #include "testutil.h"
@@ -12,6 +13,7 @@
 
 #include <array>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <vector>
 
@@ -465,6 +467,88 @@ TEST_F(ComponentCli, BadFilesFailAndUnusedKeysAreNamed)
     EXPECT_EQ(unused.exitCode, 0) << unused.err.toStdString();
     EXPECT_TRUE(unused.err.contains(QStringLiteral("VBox does not use \"length\"")))
         << unused.err.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+const QString ShippedData = QStringLiteral(ZS_PROGRAM_DIR "/Data");
+
+// Values a class reads only with others: the alternatives the examples leave
+// out (null: a key of the example the alternative leaves out).
+const std::map<QString, QJsonObject> Alternatives{
+    {QStringLiteral("VBox"),
+     {{"h_circ", true},
+      {"H_dim", 250},
+      {"h_width", QJsonValue()},
+      {"h_height", QJsonValue()},
+      {"c_circ", false},
+      {"c_width", 400},
+      {"c_height", 300},
+      {"c_dim", QJsonValue()}}},
+    {QStringLiteral("VFanObject"), {{"airdirection", 2}}},
+    {QStringLiteral("VCircRoofTop"), {{"airdirection", 2}}},
+    {QStringLiteral("VGenericHood"), {{"airdirection", 2}}},
+};
+
+// The output gives these as results, not as they were read; the class is the product's.
+const QStringList Results{"attenuation", "soundgeneration", "pressure", "flow", "classtype"};
+
+class ComponentTemplate : public ::testing::TestWithParam<QString>
+{
+};
+
+TEST_P(ComponentTemplate, TheExampleComputesAndEveryKeyIsRead)
+{
+    test::TempFolder folder;
+    const QString className = GetParam();
+    const CliResult shown = test::RunCli({"component", "--template", className, "--data", ShippedData});
+    ASSERT_EQ(shown.exitCode, 0) << shown.err.toStdString();
+    const QJsonObject described = QJsonDocument::fromJson(shown.out).object();
+    EXPECT_EQ(described.value("classtype").toString(), className);
+    for (const QJsonValue key : described.value("keys").toArray())
+        EXPECT_FALSE(key.toObject().value("meaning").toString().isEmpty())
+            << key.toObject().value("key").toString().toStdString();
+
+    std::vector<QJsonObject> inputs{described.value("example").toObject()};
+    if (const auto it = Alternatives.find(className); it != Alternatives.end()) {
+        QJsonObject other = inputs.front();
+        for (auto v = it->second.begin(); v != it->second.end(); ++v) {
+            if (v.value().isNull())
+                other.remove(v.key());
+            else
+                other.insert(v.key(), v.value());
+        }
+        inputs.push_back(other);
+    }
+    for (const QJsonObject& input : inputs) {
+        SCOPED_TRACE(QJsonDocument(input).toJson(QJsonDocument::Compact).toStdString());
+        folder.write(QStringLiteral("c.json"), QJsonDocument(input).toJson());
+        const CliResult run =
+            test::RunCli({"component", folder.path(QStringLiteral("c.json")), "--data", ShippedData});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral("does not use"))) << run.err.toStdString();
+        const QJsonObject output = QJsonDocument::fromJson(run.out).object();
+        for (auto it = input.begin(); it != input.end(); ++it) {
+            if (Results.contains(it.key()))
+                continue;
+            EXPECT_EQ(output.value(it.key()).toVariant(), it.value().toVariant())
+                << it.key().toStdString() << ": " << QJsonDocument(output).toJson().toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, ComponentTemplate, ::testing::ValuesIn(KeyedComponentClasses()),
+                         [](const auto& info) { return info.param.toStdString(); });
+
+TEST(ComponentTemplateRefusal, AClassWithoutKeysListsTheClasses)
+{
+    for (const char* name : {"VFlexHose", "VCircSilencer", "VDummyLocal"}) {
+        const CliResult r = test::RunCli({"component", "--template", name, "--data", ShippedData});
+        EXPECT_EQ(r.exitCode, 1) << name;
+        EXPECT_TRUE(r.err.contains(QStringLiteral("VCircBend, VCircDamper"))) << r.err.toStdString();
+    }
 }
 
 } // namespace

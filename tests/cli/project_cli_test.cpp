@@ -1,5 +1,6 @@
 #include "clitest.h"
 
+#include "components/dampers.h"
 #include "components/devices.h"
 #include "components/ductparts.h"
 #include "components/fan.h"
@@ -100,6 +101,54 @@ TEST_F(ProjectCli, RecalcCarriesTheChainIntoTheRoom)
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     auto loaded = LoadProjectFile(out);
     EXPECT_NEAR(loaded->SupplyChain.At(2)->lwbefore[3], 70, 1e-9);
+}
+
+TEST_F(ProjectCli, RecomputeComputesTheComponentsAgainAndKeepsWhatLacksItsProduct)
+{
+    {
+        VProject p;
+        ScopedCurrentProject current(p);
+        p.CalcMode = CalculationMode::Room;
+        auto duct = std::make_unique<VCircStraight>();
+        duct->d1 = duct->d2 = 250;
+        duct->length1 = 3000;
+        duct->attenuation.fill(5);
+        p.SupplyChain.Append(std::move(duct));
+        auto damper = std::make_unique<VCircDamper>();
+        damper->hkey = QStringLiteral("404:0:0:0:0:0");
+        damper->attenuation.fill(1);
+        p.SupplyChain.Append(std::move(damper));
+        p.SupplyChain.Append(std::make_unique<VDummyLocal>());
+        WriteProjectFile(p, path);
+    }
+    VCircStraight fresh;
+    fresh.d1 = fresh.d2 = 250;
+    fresh.length1 = 3000;
+    fresh.CalcAttenuation();
+
+    const QString data = QStringLiteral(ZS_PROGRAM_DIR "/Data");
+    const QString out = folder.path("out.zs4");
+    const auto plain = test::RunCli({"project", "recalc", path, "-o", out, "--data", data});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err.toStdString();
+    EXPECT_EQ(LoadProjectFile(out)->SupplyChain.At(0)->attenuation[3], 5);
+
+    const auto recomputed =
+        test::RunCli({"project", "recalc", path, "-o", out, "--data", data, "--recompute"});
+    ASSERT_EQ(recomputed.exitCode, 0) << recomputed.err.toStdString();
+    EXPECT_TRUE(
+        recomputed.err.contains(QStringLiteral("supplycomp[1] VCircDamper \"%1\": product \"404:0:0:0:0:0\" "
+                                               "is not in Damper.dlb; kept as stored")
+                                    .arg(VCircDamper().label)))
+        << recomputed.err.toStdString();
+    auto loaded = LoadProjectFile(out);
+    ASSERT_EQ(loaded->SupplyChain.Count(), 3);
+    EXPECT_NEAR(loaded->SupplyChain.At(0)->attenuation[3], fresh.attenuation[3], 1e-9);
+    EXPECT_EQ(loaded->SupplyChain.At(1)->attenuation[3], 1);
+
+    // show takes it too.
+    const QJsonObject shown = Show({"--recompute", "--data", data});
+    EXPECT_NEAR(shown["supplycomp"].toArray()[0].toObject()["attenuation"].toArray()[3].toDouble(),
+                fresh.attenuation[3], 1e-9);
 }
 
 namespace {

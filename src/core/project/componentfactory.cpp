@@ -94,4 +94,12 @@ std::unique_ptr<VBaseComponent> CreateComponent(const QString& className, const 
     return it == Makers().constEnd() ? nullptr : it.value()();
 }
 
+QStringList ComponentClassNames()
+{
+    QStringList names = Makers().keys();
+    names.append(QStringLiteral("VRectOffsetSilencer"));
+    names.sort();
+    return names;
+}
+
 } // namespace zs

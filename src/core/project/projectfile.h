@@ -3,6 +3,7 @@
 #include "xml/xmltree.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <stdexcept>
@@ -63,5 +64,7 @@ bool ConvertOldProjectFile(const QString& path);
 // The component a file's element describes, by its class name; nullptr for an
 // unknown class. The component has not read the element yet.
 std::unique_ptr<VBaseComponent> CreateComponent(const QString& className, const XmlElement& element);
+// Every class name CreateComponent knows, sorted.
+QStringList ComponentClassNames();
 
 } // namespace zs

@@ -31,4 +31,15 @@ QString PanelProductRefusal(const VBaseComponent& component, const VHashProduct&
              component.classtype);
 }
 
+QString TakePanelProduct(VBaseComponent& component, const VHashProduct& product, const QString& key,
+                         const XmlElement& kept)
+{
+    const QString refusal = PanelProductRefusal(component, product, key);
+    if (!refusal.isEmpty())
+        return refusal;
+    component.SetProduct(product);
+    component.ReadXml(kept, XmlReadContext{});
+    return {};
+}
+
 } // namespace zs
