@@ -180,7 +180,7 @@ CandidateVerdict ExplainCandidate(const VProject& project, VBaseSilencer& candid
                 v.Reasons
                     << QStringLiteral("no gap down to %1 mm meets the requirement").arg(NarrowestSizedGap);
             v.Reasons << f.Misses;
-        } else if (!f.Misses.isEmpty()) {
+        } else if (!f.Misses.isEmpty() && v.Reasons.isEmpty()) {
             v.Warnings << QStringLiteral("gap sized without flow noise: with it %1")
                               .arg(f.Misses.join(QStringLiteral(", ")));
         }
