@@ -19,6 +19,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 
@@ -51,7 +52,13 @@ PlacementCode PlacementOption(const QString& text)
         QStringLiteral("--placement takes supply, exhaust, intake or outtake, not \"%1\"").arg(text));
 }
 
-QJsonObject CandidateJson(VBaseSilencer& s, double relativePrice)
+// A margin to a tenth of a dB.
+double MarginValue(double margin)
+{
+    return std::round(margin * 10) / 10 + 0.0;
+}
+
+QJsonObject CandidateJson(VBaseSilencer& s, double relativePrice, const CandidateVerdict& verdict)
 {
     QJsonObject o;
     o.insert(QStringLiteral("hkey"), s.productkey);
@@ -80,23 +87,35 @@ QJsonObject CandidateJson(VBaseSilencer& s, double relativePrice)
     o.insert(QStringLiteral("velocity"), s.Velocity());
     o.insert(QStringLiteral("price"), s.Price());
     o.insert(QStringLiteral("relativePrice"), relativePrice);
+    QJsonArray margin;
+    for (const double m : verdict.Margin)
+        margin.append(MarginValue(m));
+    o.insert(QStringLiteral("margin"), margin);
+    if (verdict.TotalMargin)
+        o.insert(QStringLiteral("totalMargin"), MarginValue(*verdict.TotalMargin));
+    o.insert(QStringLiteral("governingBand"), BandLabel(verdict.GoverningBand));
+    o.insert(QStringLiteral("reasons"), QJsonArray::fromStringList(verdict.Reasons));
+    o.insert(QStringLiteral("warnings"), QJsonArray::fromStringList(verdict.Warnings));
     return o;
 }
 
-QJsonArray ListJson(const VBaseList& list)
+QJsonArray ListJson(const VProject& project, const VBaseList& list, SelectionWindow window)
 {
     const std::vector<CandidatePrice> prices = CandidatePrices(list);
     QJsonArray array;
     for (int i = 0; i < list.Count(); ++i) {
         auto* s = dynamic_cast<VBaseSilencer*>(list.At(i));
         if (s)
-            array.append(CandidateJson(*s, prices[static_cast<std::size_t>(i)].Relative));
+            array.append(CandidateJson(*s, prices[static_cast<std::size_t>(i)].Relative,
+                                       ExplainCandidate(project, *s, window)));
     }
     return array;
 }
 
 // The rows of the results window as a table; the attenuation window shows
-// the attenuation in the band columns and no totals.
+// the attenuation in the band columns and no totals. Each row has its margin
+// (the total's, or the deciding band's) and that band; the last column holds a
+// rejected row's reasons, or an accepted row's warnings marked "!".
 TextTable ResultTable(const VProject& project, SelectionWindow window, bool rejected)
 {
     const bool attenuation = window == SelectionWindow::Attenuation;
@@ -109,8 +128,11 @@ TextTable ResultTable(const VProject& project, SelectionWindow window, bool reje
         columns.push_back({QStringLiteral("After ") + unit, 12});
         columns.push_back({QStringLiteral("Noise ") + unit, 12});
     }
-    for (const int f : BandFrequencies)
-        columns.push_back({f >= 1000 ? QStringLiteral("%1k").arg(f / 1000) : QString::number(f), 4});
+    columns.push_back({QStringLiteral("Margin"), 7});
+    columns.push_back({QStringLiteral("Band"), 4});
+    for (int k = 0; k < BandCount; ++k)
+        columns.push_back({BandLabel(k), 4});
+    columns.push_back({rejected ? QStringLiteral("Reasons") : QStringLiteral("Warnings"), 0, true});
     TextTable table(std::move(columns));
     const auto orDash = [](std::optional<int> value) {
         return value ? QString::number(*value) : QStringLiteral("-");
@@ -128,8 +150,14 @@ TextTable ResultTable(const VProject& project, SelectionWindow window, bool reje
         if (!attenuation)
             cells << QString::number(RoundHalfEven(r.TotalLwAfter))
                   << QString::number(RoundHalfEven(r.TotalGeneration));
+        const CandidateVerdict& v = r.Verdict;
+        const double margin = v.TotalMargin.value_or(v.Margin[static_cast<std::size_t>(v.GoverningBand)]);
+        cells << QString::number(MarginValue(margin), 'f', 1) << BandLabel(v.GoverningBand);
         for (const double b : r.Bands)
             cells << QString::number(RoundHalfEven(b));
+        const QString separator = QStringLiteral("; ");
+        cells << (rejected || v.Warnings.isEmpty() ? v.Reasons.join(separator)
+                                                   : QStringLiteral("! ") + v.Warnings.join(separator));
         table.AddRow(std::move(cells));
     }
     return table;
@@ -189,6 +217,7 @@ SelectionOptions ReadSelectionOptions(Arguments& args, SelectionInput& input)
     input.ExactLength = args.takeFlag(QStringLiteral("--exact-length"));
     input.PaFactor = RealOption(args, QStringLiteral("--pafactor"));
     input.RoundInlet = args.takeFlag(QStringLiteral("--round-inlet"));
+    input.Strict = args.takeFlag(QStringLiteral("--strict"));
     o.placementText = args.takeOption(QStringLiteral("--placement"));
     input.NoiseUnit = args.takeOption(QStringLiteral("--unit"));
     o.projectFile = args.takeOption(QStringLiteral("--project"));
@@ -297,8 +326,8 @@ int RunSelectCommand(Arguments& args, const QString& sub)
 
     if (json) {
         QJsonObject result;
-        result.insert(QStringLiteral("accepted"), ListJson(project->Accepted));
-        result.insert(QStringLiteral("rejected"), ListJson(project->Rejected));
+        result.insert(QStringLiteral("accepted"), ListJson(*project, project->Accepted, window));
+        result.insert(QStringLiteral("rejected"), ListJson(*project, project->Rejected, window));
         PrintJson(result);
         return Ok;
     }

@@ -53,6 +53,15 @@ QString PlacementText(PlacementCode placement, const QString& current)
     }
 }
 
+// What LwAfter gives in every band (a fan gives its level without storing it).
+RealSpectrum BandLevelsAfter(VBaseComponent& component)
+{
+    RealSpectrum levels{};
+    for (int k = 0; k < BandCount; ++k)
+        levels[static_cast<std::size_t>(k)] = component.LwAfter(k);
+    return levels;
+}
+
 } // namespace
 
 VBaseSilencer::VBaseSilencer()
@@ -160,6 +169,7 @@ bool VBaseSilencer::RequirementTest(bool check)
 {
     const VProjectState* project = CurrentState();
     VBaseComponent* judged = this;
+    passedlevels.reset();
     if (project && IsRoomMode(project->CalcMode)) {
         if (VBaseList* chain = CurrentChain()) {
             VBaseComponent* previous = this;
@@ -182,10 +192,13 @@ bool VBaseSilencer::RequirementTest(bool check)
     if (!LevelUnitFromText(project->NoiseUnit()))
         return true;
     if (project->ReqPerBand) {
+        const RealSpectrum levels = BandLevelsAfter(*judged);
+        bool met = true;
         for (int k = 0; k < BandCount; ++k)
-            if (judged->LwAfter(k) > project->LwAfterReqAt(k))
-                return false;
-        return true;
+            met = met && levels[static_cast<std::size_t>(k)] <= project->LwAfterReqAt(k);
+        if (judged != this)
+            passedlevels = levels;
+        return met;
     }
     const double level = judged == this ? TotalLwAfter() : roomresults[0];
     return level <= project->TotalLwAfterReq;
@@ -198,6 +211,7 @@ void VBaseSilencer::RecordPassedLevel(VBaseComponent& component)
         return;
     }
     roomresults[0] = component.TotalLwAfter();
+    passedlevels = BandLevelsAfter(component);
 }
 
 // A terminal device brings the chain into the room (its input has just been
@@ -210,9 +224,14 @@ void VBaseSilencer::RecordRoomDeviceLevels(VBaseComponent& device)
     const VProjectState* project = CurrentState();
     if (!room || !project) {
         roomresults[0] = device.TotalLwAfter();
+        passedlevels = BandLevelsAfter(device);
         return;
     }
     roomresults[0] = room->TotalLevel();
+    RealSpectrum levels{};
+    for (int k = 0; k < BandCount; ++k)
+        levels[static_cast<std::size_t>(k)] = room->TotalLp(k);
+    passedlevels = levels;
     if (project->System == SystemSide::Supply)
         roomresults[2] = room->SupplyLevelTotal();
     else if (project->System == SystemSide::Exhaust)

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace zs {
 
@@ -83,6 +84,10 @@ public:
     int IsInserted = 0;
     // Set by the gap sizing of the sized rectangular family.
     bool gapsized = false;
+    // The band levels the last requirement test judged further down the
+    // chain (in the room, the room's levels); none when it judged this
+    // silencer's own output. Not kept in files.
+    std::optional<RealSpectrum> passedlevels;
 
 protected:
     // Class fields that CopySilencerTo carries over before the product is

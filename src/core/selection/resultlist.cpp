@@ -51,6 +51,7 @@ std::vector<ResultRow> ResultRows(const VProject& project, SelectionWindow windo
         r.TotalGeneration = s->TotalGeneration();
         for (int k = 0; k < BandCount; ++k)
             r.Bands[static_cast<std::size_t>(k)] = attenuation ? s->Attenuation(k) : s->LwAfter(k);
+        r.Verdict = ExplainCandidate(project, *s, window);
         rows.push_back(r);
     }
     if (attenuation)

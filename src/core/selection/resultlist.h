@@ -4,6 +4,7 @@
 
 #include "acoustics/spectrum.h"
 #include "selection/search.h"
+#include "selection/verdict.h"
 
 #include <QString>
 
@@ -45,6 +46,8 @@ struct ResultRow
     double TotalGeneration = 0;
     // Lw after per band; in the attenuation window the attenuation.
     RealSpectrum Bands{};
+    // Why it was accepted or rejected.
+    CandidateVerdict Verdict;
 };
 
 // The rejected or the accepted candidates of the project as the window lists

@@ -14,6 +14,7 @@
 #include "room/local.h"
 #include "selection/candidateset.h"
 #include "selection/silencercalc.h"
+#include "selection/verdict.h"
 
 #include <algorithm>
 #include <array>
@@ -55,13 +56,6 @@ enum Text
     TextHeightBelow300 = 21520,
     TextPressureNotPositive = 21530,
     TextDiameterReplaced = 21590
-};
-
-// How a candidate is judged.
-enum class Verdict
-{
-    Requirement, // pressure and the requirement test (where it sits in a room chain)
-    Attenuation  // pressure, required attenuation and allowed flow noise per band
 };
 
 bool Within(int value, int lowest, int highest)
@@ -106,16 +100,24 @@ std::vector<int> ShorterStandardLengths(const VHashProduct& product, int maxLeng
     return lengths;
 }
 
-// A maximum of 0 is no limit; a drop equal to the maximum passes.
-bool PressurePasses(const VProject& project, double drop)
-{
-    return project.MaxPressure == 0 || project.MaxPressure >= drop;
-}
-
 void RefreshDisplayText(VBaseSilencer& silencer)
 {
     silencer.BuildAcadText();
     silencer.ProductName();
+}
+
+// Width from the baffle count and the gap, height from the face area the flow
+// needs, raised to a standard height; then computed. False without a width.
+bool ShapeSizedCandidate(VRectSilencer& c, int count)
+{
+    const int width = count * (c.BaffleThicknessOf() + c.Gap());
+    if (width <= 0)
+        return false;
+    const double area = c.RequiredFaceArea();
+    c.width = width;
+    c.height = StandardHeightAtLeast(RoundHalfEven(area / width * 1e6));
+    ComputeSilencer(c);
+    return true;
 }
 
 // One search: the project, its store and the window's options.
@@ -135,10 +137,11 @@ private:
     bool RequestAtRequestedSize();
     void Bends();
 
-    Verdict CandidateVerdict() const
-    {
-        return window_ == SelectionWindow::Attenuation ? Verdict::Attenuation : Verdict::Requirement;
-    }
+    // The whole requirement, flow noise included: the requirement test (where
+    // it sits in a room chain), or in the attenuation window the required
+    // attenuation and the allowed flow noise per band.
+    bool MeetsRequirement(VBaseSilencer& c) const;
+    bool NarrowToRequirement(VRectSilencer& c, int count) const;
     void Evaluate(std::unique_ptr<VBaseSilencer> candidate);
     void Add(std::unique_ptr<VBaseSilencer> candidate, bool accepted);
 
@@ -153,18 +156,36 @@ void Search::Add(std::unique_ptr<VBaseSilencer> candidate, bool accepted)
     (accepted ? project_.Accepted : project_.Rejected).Append(std::move(candidate));
 }
 
+bool Search::MeetsRequirement(VBaseSilencer& c) const
+{
+    if (window_ == SelectionWindow::Attenuation)
+        return c.AttenuationMet() && c.GenerationMet();
+    return c.RequirementTest(true);
+}
+
+// Narrows a sized candidate's gap mm by mm, down to the narrowest gap, until
+// it meets the whole requirement; the width, height and everything computed
+// follow the gap. False, left at the narrowest gap, when none does.
+bool Search::NarrowToRequirement(VRectSilencer& c, int count) const
+{
+    for (int gap = c.Gap() - 1; gap >= NarrowestSizedGap; --gap) {
+        c.SetGap(gap);
+        if (!ShapeSizedCandidate(c, count))
+            return false;
+        if (MeetsRequirement(c))
+            return true;
+    }
+    return false;
+}
+
 void Search::Evaluate(std::unique_ptr<VBaseSilencer> candidate)
 {
     VBaseSilencer& c = *candidate;
     const double drop = ComputeSilencer(c);
-    const bool pressure = PressurePasses(project_, drop);
-    bool met = false;
-    if (CandidateVerdict() == Verdict::Attenuation) {
-        met = c.AttenuationMet() && c.GenerationMet();
+    const bool pressure = PressureWithinLimit(project_, drop);
+    const bool met = MeetsRequirement(c);
+    if (window_ == SelectionWindow::Attenuation)
         c.TakeProjectInputs();
-    } else {
-        met = c.RequirementTest(true);
-    }
     RefreshDisplayText(c);
     Add(std::move(candidate), pressure && met);
 }
@@ -259,7 +280,10 @@ void Search::Circular(SilencerKind kind)
 
 // Free sizing of product 111935: for each length and baffle count the air gap
 // is sized to the requirement, the width follows from baffles and gaps and the
-// height from the face area the flow needs within the pressure limit.
+// height from the face area the flow needs within the pressure limit. The
+// pressure drop (with its factor) is checked as for every candidate. Outside a
+// request the sizing decides, without flow noise; strictly, the gap is then
+// narrowed until the whole requirement is met.
 void Search::Sizing(bool byRequirementTest)
 {
     CandidateSet set;
@@ -276,25 +300,21 @@ void Search::Sizing(bool byRequirementTest)
                 c.bnum1 = count;
                 if (c.SizeGap() == 0)
                     continue;
-                const int width = count * (c.BaffleThicknessOf() + c.Gap());
-                if (width <= 0)
+                if (!ShapeSizedCandidate(c, count) || !ProportionAllowed(c.width, c.height))
                     continue;
-                const double area = c.RequiredFaceArea();
-                const int height = StandardHeightAtLeast(RoundHalfEven(area / width * 1e6));
-                if (!ProportionAllowed(width, height))
-                    continue;
-                c.width = width;
-                c.height = height;
-                ComputeSilencer(c);
                 bool accepted = false;
                 if (byRequirementTest) {
                     accepted = c.RequirementTest(true);
                 } else {
-                    // The sizing decided; in a room chain the candidate still
+                    // The sizing decides; in a room chain the candidate still
                     // carries its output to the room.
-                    c.RequirementTest(false);
+                    const bool met = MeetsRequirement(c);
+                    if (options_.Strict && c.gapsized && !met)
+                        c.gapsized = NarrowToRequirement(c, count);
                     accepted = c.gapsized;
                 }
+                accepted = accepted && ProportionAllowed(c.width, c.height) &&
+                           PressureWithinLimit(project_, c.pressure);
                 RefreshDisplayText(c);
                 Add(std::move(candidate), accepted);
             }
@@ -304,7 +324,8 @@ void Search::Sizing(bool byRequirementTest)
 
 // A rectangular request at the requested width and height with 200 mm baffles;
 // a size too small for one baffle is corrected to the product's smallest.
-// Only candidates that meet the requirement are kept. True when one was.
+// Only candidates that meet the requirement within the pressure limit are
+// kept. True when one was.
 bool Search::RequestAtRequestedSize()
 {
     CandidateSet set;
@@ -342,8 +363,8 @@ bool Search::RequestAtRequestedSize()
             }
             if (!ProportionAllowed(c.width, c.height))
                 continue;
-            ComputeSilencer(c);
-            if (!c.RequirementTest(true))
+            const double drop = ComputeSilencer(c);
+            if (!c.RequirementTest(true) || !PressureWithinLimit(project_, drop))
                 continue;
             RefreshDisplayText(c);
             Add(std::move(candidate), true);

@@ -53,6 +53,9 @@ QStringList SilencerKindClasses(SilencerKind kind);
 inline constexpr int LongestRectLength = 3000;
 inline constexpr int LongestBendLeg = 2000;
 
+// The narrowest air gap of the sized rectangular family, mm.
+inline constexpr int NarrowestSizedGap = 50;
+
 // Whose rules a search follows.
 enum class SelectionWindow
 {
@@ -81,6 +84,10 @@ struct SearchOptions
     // The chosen cleaning option; its first character becomes a bend
     // candidate's cleaning option when the project says cleanable.
     QString CleanOption;
+    // A sized rectangular candidate (whose gap is sized without flow noise)
+    // is kept only when it meets the whole requirement, flow noise included,
+    // with its gap narrowed mm by mm down to 50 mm where needed.
+    bool Strict = false;
 };
 
 // What became of a search.

@@ -126,6 +126,10 @@ std::optional<InputProblem> SelectionInput::Validate() const
         return Incomplete(
             Width ? widthField : heightField,
             "--width and --height are for the rectangular kinds; circular kinds take --diameter");
+    if (Window == SelectionWindow::SoundPower && Kind == SilencerKind::Rect && (Width || Height))
+        return Incomplete(Width ? widthField : heightField,
+                          "--width and --height have no effect on 'select lw --kind Rect': the search sizes "
+                          "both (the selection by attenuation and requests take them)");
     if (rectangular && Diameter)
         return Incomplete(
             diameterField,
@@ -302,6 +306,7 @@ SearchReport SelectionInput::Search(VProject& project, const tStringHash& store)
     }
     SearchOptions options;
     options.ExactLength = ExactLength;
+    options.Strict = Strict;
     options.CleanOption = CleanOption.isEmpty() ? LanguageText(TextFirstCleanOption) : CleanOption;
     switch (Window) {
     case SelectionWindow::SoundPower:

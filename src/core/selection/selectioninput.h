@@ -62,6 +62,9 @@ struct SelectionInput
     std::optional<int> Length;
     std::optional<int> Length2;
     bool ExactLength = false;
+    // A sized rectangular candidate must meet the whole requirement, flow
+    // noise included (SearchOptions::Strict).
+    bool Strict = false;
     // Rectangular kinds: pressure-drop factor (1.0 when not given) and round inlet.
     std::optional<double> PaFactor;
     bool RoundInlet = false;

@@ -85,6 +85,10 @@ const ValidateCase ValidateCases[] = {
      Incomplete, "--width and --height are for the rectangular kinds"},
     {"CircularWithHeight", Attenuation, CircBend, [](SelectionInput& in) { in.Height = 600; }, "EditHeight",
      Incomplete, "--width and --height are for the rectangular kinds"},
+    {"SizedBySoundPowerWithHeight", SoundPower, Rect, [](SelectionInput& in) { in.Height = 600; },
+     "EditHeight", Incomplete, "have no effect on 'select lw --kind Rect'"},
+    {"BendBySoundPowerTakesItsSize", SoundPower, RectBend, [](SelectionInput& in) { in.Width = 600; },
+     nullptr, Refused, ""},
     {"RectangularWithDiameter", SoundPower, Rect, [](SelectionInput& in) { in.Diameter = 315; }, "cmbconn",
      Incomplete, "--diameter is for the circular kinds"},
     {"CircularWithoutDiameter", Request, Circ, [](SelectionInput& in) { in.Diameter.reset(); }, "cmbconn",
@@ -525,14 +529,16 @@ class WindowSearchTest : public SelectionInputTest, public ::testing::WithParamI
 {
 };
 
-// A rectangular straight silencer 150 mm wide and 400 mm long: each window's
-// search refuses it by its own first rule.
+// A rectangular straight silencer 150 mm wide (sized freely by sound power)
+// and 400 mm long: each window's search refuses it by its own first rule.
 TEST_P(WindowSearchTest, EachWindowRunsItsSearch)
 {
     const SearchCase& c = GetParam();
     SelectionInput input = Complete(c.window, SilencerKind::Rect);
-    input.Width = 150;
-    input.Height = 600;
+    if (c.window != SoundPower) {
+        input.Width = 150;
+        input.Height = 600;
+    }
     input.Length = 400;
     input.Flow = 1000;
     input.MaxPressure = 100;
