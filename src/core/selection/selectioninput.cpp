@@ -23,6 +23,28 @@ InputProblem Incomplete(const QString& field, const char* message)
     return IncompleteInput(field, QString::fromLatin1(message));
 }
 
+// The command of a window: "select lw", "select att", "select request".
+QString WindowCommand(SelectionWindow window)
+{
+    switch (window) {
+    case SelectionWindow::Attenuation:
+        return QStringLiteral("select att");
+    case SelectionWindow::Request:
+        return QStringLiteral("select request");
+    case SelectionWindow::SoundPower:
+        break;
+    }
+    return QStringLiteral("select lw");
+}
+
+QString NumberList(const QList<int>& numbers)
+{
+    QStringList texts;
+    for (const int n : numbers)
+        texts.append(QString::number(n));
+    return texts.join(QStringLiteral(", "));
+}
+
 bool IsRectangular(SilencerKind kind)
 {
     return kind == SilencerKind::Rect || kind == SilencerKind::RectBend;
@@ -153,20 +175,78 @@ std::optional<InputProblem> SelectionInput::Validate() const
                             QStringLiteral("--flow-unit takes l/s, m3/h or cfm, not \"%1\"").arg(FlowUnit));
     if (auto problem = LevelUnitProblem(NoiseUnit))
         return problem;
-    return FirstProblem({
-        SpectrumProblem(QStringLiteral("LwB"), QStringLiteral("--lwbefore"), LwBefore, LevelRange),
-        RangeProblem(QStringLiteral("LwAfterSum"), QStringLiteral("--lwafter"), LwAfterTotal,
-                     RequirementRange),
-        SpectrumProblem(QStringLiteral("LwA"), QStringLiteral("--lwafter-bands"), LwAfterBands, LevelRange),
-        SpectrumProblem(QStringLiteral("Att"), QStringLiteral("--reqatt"), RequiredAttenuation, LevelRange),
-        SpectrumProblem(QStringLiteral("N"), QStringLiteral("--maxnoise"), MaxNoise, LevelRange),
-        RangeProblem(diameterField, QStringLiteral("--diameter"), Diameter, SizeRange),
-        RangeProblem(widthField, QStringLiteral("--width"), Width, SizeRange),
-        RangeProblem(heightField, QStringLiteral("--height"), Height, SizeRange),
-        RangeProblem(l1Field, QStringLiteral("--length"), Length, LengthRange),
-        RangeProblem(l2Field, QStringLiteral("--length2"), Length2, LengthRange),
-        RangeProblem(QStringLiteral("CmbPaFactor"), QStringLiteral("--pafactor"), PaFactor, PaFactorRange),
-    });
+    if (auto problem = FirstProblem({
+            SpectrumProblem(QStringLiteral("LwB"), QStringLiteral("--lwbefore"), LwBefore, LevelRange),
+            RangeProblem(QStringLiteral("LwAfterSum"), QStringLiteral("--lwafter"), LwAfterTotal,
+                         RequirementRange),
+            SpectrumProblem(QStringLiteral("LwA"), QStringLiteral("--lwafter-bands"), LwAfterBands,
+                            LevelRange),
+            SpectrumProblem(QStringLiteral("Att"), QStringLiteral("--reqatt"), RequiredAttenuation,
+                            LevelRange),
+            SpectrumProblem(QStringLiteral("N"), QStringLiteral("--maxnoise"), MaxNoise, LevelRange),
+            RangeProblem(diameterField, QStringLiteral("--diameter"), Diameter, SizeRange),
+            RangeProblem(widthField, QStringLiteral("--width"), Width, SizeRange),
+            RangeProblem(heightField, QStringLiteral("--height"), Height, SizeRange),
+            RangeProblem(l1Field, QStringLiteral("--length"), Length, LengthRange),
+            RangeProblem(l2Field, QStringLiteral("--length2"), Length2, LengthRange),
+            RangeProblem(QStringLiteral("CmbPaFactor"), QStringLiteral("--pafactor"), PaFactor,
+                         PaFactorRange),
+        }))
+        return problem;
+
+    // A search at no flow finds nothing worth having; in a room the chain supplies it.
+    if (!Flow && !ChainPosition)
+        return IncompleteInput(
+            QStringLiteral("EditFlow"),
+            QStringLiteral("%1 needs the flow: --flow Q%2")
+                .arg(WindowCommand(Window),
+                     Window == SelectionWindow::SoundPower
+                         ? QStringLiteral(" (or --project FILE --position N, whose chain supplies it)")
+                         : QString()));
+    return std::nullopt;
+}
+
+std::optional<InputProblem> SelectionInput::CatalogueProblem(const tStringHash& store) const
+{
+    if (IsRectangular(Kind))
+        return std::nullopt;
+    const QString kindKey = WindowKindKey(Window, Kind);
+    const bool request = Window == SelectionWindow::Request;
+    // A straight circular request is searched with the next larger diameter.
+    if (Diameter && !(request && Kind == SilencerKind::Circ)) {
+        const QList<int> diameters = SearchedDiameters(store, Kind);
+        if (diameters.isEmpty())
+            return RefusedInput(QStringLiteral("cmbconn"),
+                                QStringLiteral("--kind %1: the catalogue has no such silencer").arg(kindKey));
+        if (!diameters.contains(*Diameter))
+            return RefusedInput(QStringLiteral("cmbconn"),
+                                QStringLiteral("--diameter %1: no %2 silencer of the catalogue has this "
+                                               "connection; they have %3 mm")
+                                    .arg(*Diameter)
+                                    .arg(kindKey, NumberList(diameters)));
+    }
+    if (request) {
+        const QStringList sets = ProductSets(store, Kind);
+        if (!sets.contains(RequestedSet)) {
+            QStringList named;
+            for (const QString& set : sets)
+                named.append(set.isEmpty() ? QStringLiteral("none") : QStringLiteral("\"%1\"").arg(set));
+            const QString known = named.isEmpty()
+                                      ? QStringLiteral("there are none")
+                                      : QStringLiteral("the sets are ") + named.join(QStringLiteral(", "));
+            if (RequestedSet.isEmpty())
+                return IncompleteInput(
+                    QString(),
+                    QStringLiteral("select request --kind %1 needs --set: every %1 silencer of the catalogue "
+                                   "is in a product set; %2")
+                        .arg(kindKey, known));
+            return RefusedInput(
+                QString(), QStringLiteral("--set \"%1\": no %2 silencer of the catalogue is in this product "
+                                          "set; %3")
+                               .arg(RequestedSet, kindKey, known));
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<InputProblem> SelectionInput::Apply(VProject& project) const
