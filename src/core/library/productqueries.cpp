@@ -274,36 +274,14 @@ QList<int> ConnectionDiameters(const VHashProduct& product)
     return diameters;
 }
 
-std::vector<ListedProduct> ListProducts(const tStringHash& store, const QStringList& classes,
-                                        std::optional<int> diameter, ProductOrder order)
-{
-    std::vector<ListedProduct> listed;
-    store.ForEach([&](const QString& key, const VHashProduct& p) {
-        if (!classes.isEmpty() && !classes.contains(p.ClassName))
-            return;
-        if (diameter && !ConnectionDiameters(p).contains(*diameter))
-            return;
-        listed.push_back({key, &p});
-    });
-    if (order == ProductOrder::Name)
-        std::stable_sort(listed.begin(), listed.end(), [](const ListedProduct& a, const ListedProduct& b) {
-            return a.Product->ProductName.compare(b.Product->ProductName, Qt::CaseInsensitive) < 0;
-        });
-    else if (order == ProductOrder::Key)
-        std::stable_sort(listed.begin(), listed.end(),
-                         [](const ListedProduct& a, const ListedProduct& b) { return a.Key < b.Key; });
-    return listed;
-}
-
 namespace {
 
-// The products whose field equals the text, ignoring case.
-template <typename Field>
-std::vector<ListedProduct> ProductsNamed(const tStringHash& store, const QString& text, Field field)
+// The products that pass the test, in store order.
+template <typename Test> std::vector<ListedProduct> ProductsWhere(const tStringHash& store, Test test)
 {
     std::vector<ListedProduct> matches;
     store.ForEach([&](const QString& key, const VHashProduct& p) {
-        if (field(p).compare(text, Qt::CaseInsensitive) == 0)
+        if (test(p))
             matches.push_back({key, &p});
     });
     return matches;
@@ -326,6 +304,23 @@ QString SeveralNamed(const QString& text, const std::vector<ListedProduct>& matc
 
 } // namespace
 
+std::vector<ListedProduct> ListProducts(const tStringHash& store, const QStringList& classes,
+                                        std::optional<int> diameter, ProductOrder order)
+{
+    std::vector<ListedProduct> listed = ProductsWhere(store, [&](const VHashProduct& p) {
+        return (classes.isEmpty() || classes.contains(p.ClassName)) &&
+               (!diameter || ConnectionDiameters(p).contains(*diameter));
+    });
+    if (order == ProductOrder::Name)
+        std::stable_sort(listed.begin(), listed.end(), [](const ListedProduct& a, const ListedProduct& b) {
+            return a.Product->ProductName.compare(b.Product->ProductName, Qt::CaseInsensitive) < 0;
+        });
+    else if (order == ProductOrder::Key)
+        std::stable_sort(listed.begin(), listed.end(),
+                         [](const ListedProduct& a, const ListedProduct& b) { return a.Key < b.Key; });
+    return listed;
+}
+
 ProductLookup FindProductByText(const tStringHash& store, const QString& text)
 {
     ProductLookup lookup;
@@ -336,11 +331,8 @@ ProductLookup FindProductByText(const tStringHash& store, const QString& text)
     bool isNumber = false;
     const int id = text.trimmed().toInt(&isNumber);
     if (isNumber) {
-        std::vector<ListedProduct> matches;
-        store.ForEach([&](const QString& key, const VHashProduct& p) {
-            if (p.ProductId == id)
-                matches.push_back({key, &p});
-        });
+        const std::vector<ListedProduct> matches =
+            ProductsWhere(store, [&](const VHashProduct& p) { return p.ProductId == id; });
         if (matches.size() > 1) {
             QStringList keys;
             for (const ListedProduct& m : matches)
@@ -355,15 +347,20 @@ ProductLookup FindProductByText(const tStringHash& store, const QString& text)
             return lookup;
         }
     }
-    for (const auto field : {+[](const VHashProduct& p) -> const QString& { return p.ProductName; },
-                             +[](const VHashProduct& p) -> const QString& { return p.ModelName; }}) {
-        const std::vector<ListedProduct> matches = ProductsNamed(store, text.trimmed(), field);
+    // The product name first, then the model name.
+    const QString name = text.trimmed();
+    const auto named = [&](const QString VHashProduct::*field) {
+        return ProductsWhere(
+            store, [&](const VHashProduct& p) { return (p.*field).compare(name, Qt::CaseInsensitive) == 0; });
+    };
+    for (const auto field : {&VHashProduct::ProductName, &VHashProduct::ModelName}) {
+        const std::vector<ListedProduct> matches = named(field);
         if (matches.size() == 1) {
             lookup.Product = matches.front().Product;
             return lookup;
         }
         if (matches.size() > 1) {
-            lookup.Problem = SeveralNamed(text.trimmed(), matches);
+            lookup.Problem = SeveralNamed(name, matches);
             return lookup;
         }
     }

@@ -37,14 +37,6 @@ QString WindowCommand(SelectionWindow window)
     return QStringLiteral("select lw");
 }
 
-QString NumberList(const QList<int>& numbers)
-{
-    QStringList texts;
-    for (const int n : numbers)
-        texts.append(QString::number(n));
-    return texts.join(QStringLiteral(", "));
-}
-
 bool IsRectangular(SilencerKind kind)
 {
     return kind == SilencerKind::Rect || kind == SilencerKind::RectBend;
@@ -175,35 +167,31 @@ std::optional<InputProblem> SelectionInput::Validate() const
                             QStringLiteral("--flow-unit takes l/s, m3/h or cfm, not \"%1\"").arg(FlowUnit));
     if (auto problem = LevelUnitProblem(NoiseUnit))
         return problem;
-    if (auto problem = FirstProblem({
-            SpectrumProblem(QStringLiteral("LwB"), QStringLiteral("--lwbefore"), LwBefore, LevelRange),
-            RangeProblem(QStringLiteral("LwAfterSum"), QStringLiteral("--lwafter"), LwAfterTotal,
-                         RequirementRange),
-            SpectrumProblem(QStringLiteral("LwA"), QStringLiteral("--lwafter-bands"), LwAfterBands,
-                            LevelRange),
-            SpectrumProblem(QStringLiteral("Att"), QStringLiteral("--reqatt"), RequiredAttenuation,
-                            LevelRange),
-            SpectrumProblem(QStringLiteral("N"), QStringLiteral("--maxnoise"), MaxNoise, LevelRange),
-            RangeProblem(diameterField, QStringLiteral("--diameter"), Diameter, SizeRange),
-            RangeProblem(widthField, QStringLiteral("--width"), Width, SizeRange),
-            RangeProblem(heightField, QStringLiteral("--height"), Height, SizeRange),
-            RangeProblem(l1Field, QStringLiteral("--length"), Length, LengthRange),
-            RangeProblem(l2Field, QStringLiteral("--length2"), Length2, LengthRange),
-            RangeProblem(QStringLiteral("CmbPaFactor"), QStringLiteral("--pafactor"), PaFactor,
-                         PaFactorRange),
-        }))
-        return problem;
-
     // A search at no flow finds nothing worth having; in a room the chain supplies it.
+    std::optional<InputProblem> noFlow;
     if (!Flow && !ChainPosition)
-        return IncompleteInput(
+        noFlow = IncompleteInput(
             QStringLiteral("EditFlow"),
             QStringLiteral("%1 needs the flow: --flow Q%2")
                 .arg(WindowCommand(Window),
                      Window == SelectionWindow::SoundPower
                          ? QStringLiteral(" (or --project FILE --position N, whose chain supplies it)")
                          : QString()));
-    return std::nullopt;
+    return FirstProblem({
+        SpectrumProblem(QStringLiteral("LwB"), QStringLiteral("--lwbefore"), LwBefore, LevelRange),
+        RangeProblem(QStringLiteral("LwAfterSum"), QStringLiteral("--lwafter"), LwAfterTotal,
+                     RequirementRange),
+        SpectrumProblem(QStringLiteral("LwA"), QStringLiteral("--lwafter-bands"), LwAfterBands, LevelRange),
+        SpectrumProblem(QStringLiteral("Att"), QStringLiteral("--reqatt"), RequiredAttenuation, LevelRange),
+        SpectrumProblem(QStringLiteral("N"), QStringLiteral("--maxnoise"), MaxNoise, LevelRange),
+        RangeProblem(diameterField, QStringLiteral("--diameter"), Diameter, SizeRange),
+        RangeProblem(widthField, QStringLiteral("--width"), Width, SizeRange),
+        RangeProblem(heightField, QStringLiteral("--height"), Height, SizeRange),
+        RangeProblem(l1Field, QStringLiteral("--length"), Length, LengthRange),
+        RangeProblem(l2Field, QStringLiteral("--length2"), Length2, LengthRange),
+        RangeProblem(QStringLiteral("CmbPaFactor"), QStringLiteral("--pafactor"), PaFactor, PaFactorRange),
+        noFlow,
+    });
 }
 
 std::optional<InputProblem> SelectionInput::CatalogueProblem(const tStringHash& store) const
@@ -223,7 +211,7 @@ std::optional<InputProblem> SelectionInput::CatalogueProblem(const tStringHash& 
                                 QStringLiteral("--diameter %1: no %2 silencer of the catalogue has this "
                                                "connection; they have %3 mm")
                                     .arg(*Diameter)
-                                    .arg(kindKey, NumberList(diameters)));
+                                    .arg(kindKey, NumberListText(diameters)));
     }
     if (request) {
         const QStringList sets = ProductSets(store, Kind);
