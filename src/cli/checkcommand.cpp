@@ -1,6 +1,7 @@
 // library check: the catalogue check of a data folder printed as a table or as JSON.
 
 #include "cli.h"
+#include "table.h"
 
 #include "library/stores.h"
 #include "selection/cataloguecheck.h"
@@ -9,7 +10,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-#include <array>
 #include <cstdio>
 
 namespace zs::cli {
@@ -43,6 +43,25 @@ QString FlagLine(const CheckFlag& flag)
         .arg(flag.key, flag.className, flag.modelName, flag.productName, flag.Reason());
 }
 
+// The families as a table, a line each.
+TextTable FamilyTable(const CheckReport& report)
+{
+    TextTable table({{QStringLiteral("library"), 12, true},
+                     {QStringLiteral("class"), 24, true},
+                     {QStringLiteral("model"), 6, true},
+                     {QStringLiteral("products"), 9},
+                     {QStringLiteral("cases"), 7},
+                     {QStringLiteral("attenuation dB"), 16},
+                     {QStringLiteral("regenerated dB"), 15},
+                     {QStringLiteral("pressure Pa"), 16},
+                     {QStringLiteral("flags"), 5}});
+    for (const CheckFamily& f : report.families)
+        table.AddRow({f.library, f.className, f.modelName, QString::number(f.products),
+                      QString::number(f.cases), RangeText(f.attenuation, 1), RangeText(f.generation, 0),
+                      RangeText(f.pressure, 1), QString::number(f.flags)});
+    return table;
+}
+
 void PrintTable(const QString& dataFolder, const CheckReport& report)
 {
     Print(QStringLiteral("Catalogue check of %1\n").arg(QDir::toNativeSeparators(dataFolder)));
@@ -52,25 +71,10 @@ void PrintTable(const QString& dataFolder, const CheckReport& report)
     for (const QString& line : CheckConditions())
         Print(QStringLiteral("  - %1\n").arg(line));
     Print(QStringLiteral("\n"));
-    auto row = [](const QStringList& cells) {
-        static const std::array<int, 9> widths{12, 24, 6, 9, 7, 16, 15, 16, 5};
-        QString line;
-        for (int i = 0; i < cells.size(); ++i) {
-            const int width = widths[static_cast<std::size_t>(i)];
-            line += i >= 3 ? cells[i].rightJustified(width) : cells[i].leftJustified(width);
-            line += QLatin1Char(' ');
-        }
-        Print(line.trimmed() + QLatin1Char('\n'));
-    };
-    row({QStringLiteral("library"), QStringLiteral("class"), QStringLiteral("model"),
-         QStringLiteral("products"), QStringLiteral("cases"), QStringLiteral("attenuation dB"),
-         QStringLiteral("regenerated dB"), QStringLiteral("pressure Pa"), QStringLiteral("flags")});
+    Print(FamilyTable(report).Text());
     int products = 0;
     int cases = 0;
     for (const CheckFamily& f : report.families) {
-        row({f.library, f.className, f.modelName, QString::number(f.products), QString::number(f.cases),
-             RangeText(f.attenuation, 1), RangeText(f.generation, 0), RangeText(f.pressure, 1),
-             QString::number(f.flags)});
         products += f.products;
         cases += f.cases;
     }
@@ -146,11 +150,16 @@ int RunLibraryCheck(Arguments& args)
     if (dataFolder.isEmpty())
         dataFolder = DefaultDataFolder();
     const bool json = args.takeFlag(QStringLiteral("--json"));
+    const bool csv = args.takeFlag(QStringLiteral("--csv"));
     args.expectEnd();
+    if (json && csv)
+        throw UsageError("give either --json or --csv");
 
     const CheckReport report = CheckCatalogue(dataFolder);
     if (json)
         PrintJson(JsonReport(dataFolder, report));
+    else if (csv)
+        FamilyTable(report).Print(true);
     else
         PrintTable(dataFolder, report);
     return report.Passed() ? Ok : Failed;

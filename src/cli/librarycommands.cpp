@@ -1,10 +1,14 @@
 // library dump | build | list | check
 
 #include "cli.h"
+#include "table.h"
 
 #include "library/hashtable.h"
 #include "library/libraryfile.h"
 #include "library/productjson.h"
+#include "library/productqueries.h"
+#include "library/stores.h"
+#include "selection/search.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -106,41 +110,90 @@ int Build(Arguments& args)
     return Ok;
 }
 
+// The silencer kind of --kind, nothing when not given.
+std::optional<SilencerKind> KindOption(Arguments& args)
+{
+    const QString text = args.takeOption(QStringLiteral("--kind"));
+    if (text.isNull())
+        return std::nullopt;
+    const std::optional<SilencerKind> kind = SilencerKindFromKey(text);
+    if (!kind || text != SilencerKindKey(*kind))
+        throw UsageError(QStringLiteral("--kind takes Circ, CircBend, Rect or RectBend, not \"%1\"")
+                             .arg(text)
+                             .toStdString());
+    return kind;
+}
+
+ProductOrder OrderOption(Arguments& args)
+{
+    const QString text = args.takeOption(QStringLiteral("--sort"));
+    if (text.isNull())
+        return ProductOrder::Store;
+    if (text == QLatin1String("name"))
+        return ProductOrder::Name;
+    if (text == QLatin1String("key"))
+        return ProductOrder::Key;
+    throw UsageError(QStringLiteral("--sort takes name or key, not \"%1\"").arg(text).toStdString());
+}
+
+// True when the store holds a silencer of any kind.
+bool HoldsSilencers(const tStringHash& store)
+{
+    for (const SilencerKind kind :
+         {SilencerKind::Circ, SilencerKind::CircBend, SilencerKind::Rect, SilencerKind::RectBend})
+        if (!ListProducts(store, SilencerKindClasses(kind), std::nullopt, ProductOrder::Store).empty())
+            return true;
+    return false;
+}
+
 int List(Arguments& args)
 {
     const int capacity = CapacityOption(args);
     const bool json = args.takeFlag(QStringLiteral("--json"));
+    const bool csv = args.takeFlag(QStringLiteral("--csv"));
+    const std::optional<SilencerKind> kind = KindOption(args);
+    const std::optional<int> diameter = IntegerOption(args, QStringLiteral("--diameter"), SizeRange);
+    const ProductOrder order = OrderOption(args);
     const QString fileName = args.takePositional(QStringLiteral("library file"));
     args.expectEnd();
+    if (json && csv)
+        throw UsageError("give either --json or --csv");
+    if (diameter && kind && (*kind == SilencerKind::Rect || *kind == SilencerKind::RectBend))
+        throw UsageError("--diameter is the connection of the circular kinds; leave it out with --kind " +
+                         SilencerKindKey(*kind).toStdString());
+    ThrowIfRefused(RangeProblem(QString(), QStringLiteral("--diameter"), diameter, SizeRange));
 
     const auto store = ReadLibraryStore(fileName, capacity);
+    if (kind && !HoldsSilencers(*store))
+        throw InputError(QStringLiteral("%1 holds no silencers; --kind chooses among the silencers of a "
+                                        "silencer library such as %2")
+                             .arg(fileName, QLatin1String(SilencerFileName)));
+    const std::vector<ListedProduct> listed =
+        ListProducts(*store, kind ? SilencerKindClasses(*kind) : QStringList(), diameter, order);
     if (json) {
         QJsonArray products;
-        store->ForEach([&](const QString& key, const VHashProduct& p) {
+        for (const auto& [key, p] : listed) {
             QJsonObject o;
             o.insert(QStringLiteral("key"), key);
-            o.insert(QStringLiteral("ClassName"), p.ClassName);
-            o.insert(QStringLiteral("ModelName"), p.ModelName);
-            o.insert(QStringLiteral("ProductName"), p.ProductName);
+            o.insert(QStringLiteral("ClassName"), p->ClassName);
+            o.insert(QStringLiteral("ModelName"), p->ModelName);
+            o.insert(QStringLiteral("ProductName"), p->ProductName);
             products.append(o);
-        });
+        }
         QJsonObject result;
         result.insert(QStringLiteral("products"), products);
         PrintJson(result);
         return Ok;
     }
-    auto row = [](const QString& key, const QString& cls, const QString& model, const QString& name) {
-        const QString line = key.leftJustified(28) + QLatin1Char(' ') + cls.leftJustified(22) +
-                             QLatin1Char(' ') + model.leftJustified(18) + QLatin1Char(' ') + name +
-                             QLatin1Char('\n');
-        std::fputs(line.toLocal8Bit().constData(), stdout);
-    };
-    row(QStringLiteral("key"), QStringLiteral("class"), QStringLiteral("model"),
-        QStringLiteral("product name"));
-    store->ForEach([&](const QString& key, const VHashProduct& p) {
-        row(key, p.ClassName, p.ModelName, p.ProductName);
-    });
-    std::printf("%lld products\n", static_cast<long long>(store->ProductCount()));
+    TextTable table({{QStringLiteral("key"), 28, true},
+                     {QStringLiteral("class"), 22, true},
+                     {QStringLiteral("model"), 18, true},
+                     {QStringLiteral("product name"), 0, true}});
+    for (const auto& [key, p] : listed)
+        table.AddRow({key, p->ClassName, p->ModelName, p->ProductName});
+    table.Print(csv);
+    if (!csv)
+        std::printf("%zu products\n", listed.size());
     return Ok;
 }
 

@@ -116,13 +116,14 @@ QJsonArray ListJson(const VProject& project, const VBaseList& list, SelectionWin
 // the attenuation in the band columns and no totals. Each row has its margin
 // (the total's, or the deciding band's) and that band; the last column holds a
 // rejected row's reasons, or an accepted row's warnings marked "!".
-TextTable ResultTable(const VProject& project, SelectionWindow window, bool rejected)
+TextTable ResultTable(const VProject& project, SelectionWindow window, bool rejected, ResultOrder order)
 {
     const bool attenuation = window == SelectionWindow::Attenuation;
     const QString unit = project.NoiseUnit();
     std::vector<TextTable::Column> columns{
-        {QStringLiteral("#"), 3},      {QStringLiteral("Product"), 34, true}, {QStringLiteral("Width"), 6},
-        {QStringLiteral("Height"), 6}, {QStringLiteral("Length"), 9},         {QStringLiteral("Price"), 6},
+        {QStringLiteral("#"), 3},      {QStringLiteral("Product"), 34, true},
+        {QStringLiteral("Width"), 6},  {QStringLiteral("Height"), 6},
+        {QStringLiteral("Length"), 9}, {QStringLiteral("Price idx"), 9},
         {project.PressureUnit(), 6}};
     if (!attenuation) {
         columns.push_back({QStringLiteral("After ") + unit, 12});
@@ -137,7 +138,7 @@ TextTable ResultTable(const VProject& project, SelectionWindow window, bool reje
     const auto orDash = [](std::optional<int> value) {
         return value ? QString::number(*value) : QStringLiteral("-");
     };
-    for (const ResultRow& r : ResultRows(project, window, rejected)) {
+    for (const ResultRow& r : ResultRows(project, window, rejected, order)) {
         const QString length =
             r.Length2 ? QStringLiteral("%1+%2").arg(r.Length1).arg(*r.Length2) : QString::number(r.Length1);
         QStringList cells{QString::number(r.Index),
@@ -227,30 +228,50 @@ SelectionOptions ReadSelectionOptions(Arguments& args, SelectionInput& input)
     return o;
 }
 
-// The results as the results window lists them, under a heading with the inputs.
-void PrintResults(const VProject& project, const SearchReport& report, SelectionWindow window,
-                  bool showRejected)
+// How the results are printed.
+struct ResultOutput
 {
+    bool rejected = false;
+    ResultOrder order = ResultOrder::Window;
+    bool csv = false;
+};
+
+// The results as the results window lists them, under a heading with the
+// inputs; as CSV the table alone.
+void PrintResults(const VProject& project, const SearchReport& report, SelectionWindow window,
+                  const ResultOutput& output)
+{
+    const bool showRejected = output.rejected;
+    const QString noneMeets = LanguageText(13170).isEmpty()
+                                  ? QStringLiteral("no silencer meets the requirement")
+                                  : LanguageText(13170);
     QString heading = LanguageText(12940);
     if (heading.isEmpty())
         heading = QStringLiteral("Search result");
     if (showRejected)
-        heading += QStringLiteral(" - ") + LanguageText(13170);
-    std::printf("%s: %d accepted, %d rejected (%s, flow %s, max. pressure drop %s %s)\n", qPrintable(heading),
-                report.Accepted, report.Rejected, qPrintable(project.NoiseUnit()),
-                qPrintable(FlowText(project)),
-                qPrintable(QString::number(RoundHalfEven(project.MaxPressureShown()))),
-                qPrintable(project.PressureUnit()));
+        heading += QStringLiteral(" - ") +
+                   (report.Accepted == 0 ? noneMeets : QStringLiteral("the rejected silencers"));
+    // A search that ran with a maximum of 0 had no pressure limit.
+    const QString pressure = project.MaxPressure == 0
+                                 ? QStringLiteral("no pressure-drop limit")
+                                 : QStringLiteral("max. pressure drop %1 %2")
+                                       .arg(QString::number(RoundHalfEven(project.MaxPressureShown())))
+                                       .arg(project.PressureUnit());
+    if (!output.csv)
+        std::printf("%s: %d accepted, %d rejected (%s, flow %s, %s)\n", qPrintable(heading), report.Accepted,
+                    report.Rejected, qPrintable(project.NoiseUnit()), qPrintable(FlowText(project)),
+                    qPrintable(pressure));
+    const TextTable table = ResultTable(project, window, showRejected, output.order);
     if (!showRejected && report.Accepted == 0) {
+        if (output.csv)
+            table.Print(true);
         std::fflush(stdout);
         PrintError(QStringLiteral("%1; --rejected lists the %2 rejected silencers")
-                       .arg(LanguageText(13170).isEmpty()
-                                ? QStringLiteral("no silencer meets the requirement")
-                                : LanguageText(13170))
+                       .arg(noneMeets)
                        .arg(report.Rejected));
         return;
     }
-    ResultTable(project, window, showRejected).Print(false);
+    table.Print(output.csv);
 }
 
 } // namespace
@@ -274,7 +295,20 @@ int RunSelectCommand(Arguments& args, const QString& sub)
     if (dataFolder.isEmpty())
         dataFolder = DefaultDataFolder();
     const bool json = args.takeFlag(QStringLiteral("--json"));
-    const bool showRejected = args.takeFlag(QStringLiteral("--rejected"));
+    ResultOutput output;
+    output.rejected = args.takeFlag(QStringLiteral("--rejected"));
+    output.csv = args.takeFlag(QStringLiteral("--csv"));
+    const QString sortText = args.takeOption(QStringLiteral("--sort"));
+    if (!sortText.isNull()) {
+        const std::optional<ResultOrder> order = ResultOrderFromKey(sortText);
+        if (!order)
+            throw UsageError(QStringLiteral("--sort takes price, pressure, after, length or name, not \"%1\"")
+                                 .arg(sortText)
+                                 .toStdString());
+        output.order = *order;
+    }
+    if (json && (output.csv || !sortText.isNull()))
+        throw UsageError("--json lists the candidates as the search made them; leave out --csv and --sort");
 
     // The kind, by the key form of the window.
     const QString kindText = args.takeOption(QStringLiteral("--kind"));
@@ -315,6 +349,7 @@ int RunSelectCommand(Arguments& args, const QString& sub)
     ScopedStores stores;
     LoadSilencerStore(QDir(dataFolder).filePath(QLatin1String(SilencerFileName)));
     const tStringHash& store = *SilencerStore();
+    ThrowIfRefused(input.CatalogueProblem(store));
 
     const std::unique_ptr<VProject> project =
         projectFile.isEmpty() ? NewSelectionProject(window) : LoadProjectFile(projectFile);
@@ -332,7 +367,7 @@ int RunSelectCommand(Arguments& args, const QString& sub)
         return Ok;
     }
 
-    PrintResults(*project, report, window, showRejected);
+    PrintResults(*project, report, window, output);
     return Ok;
 }
 

@@ -11,6 +11,7 @@
 #include "components/rectsilencer.h"
 #include "library/hashtable.h"
 #include "library/libraryfile.h"
+#include "library/productqueries.h"
 #include "library/stores.h"
 #include "project/project.h"
 
@@ -23,30 +24,13 @@ namespace zs::cli {
 
 namespace {
 
-// The product under its key, or the one product with this number.
-const VHashProduct& FindProduct(const tStringHash& store, const QString& key)
+// The product under its key, number, product name or model name.
+const VHashProduct& FindProduct(const tStringHash& store, const QString& text)
 {
-    if (const VHashProduct* product = store.FindProduct(key))
-        return *product;
-    bool isNumber = false;
-    const int id = key.trimmed().toInt(&isNumber);
-    std::vector<const VHashProduct*> matches;
-    QStringList keys;
-    if (isNumber) {
-        store.ForEach([&](const QString& k, const VHashProduct& p) {
-            if (p.ProductId == id) {
-                matches.push_back(&p);
-                keys.append(k);
-            }
-        });
-    }
-    if (matches.size() == 1)
-        return *matches.front();
-    if (matches.size() > 1)
-        throw InputError(QStringLiteral("product number %1 is not unique; give one of the keys %2")
-                             .arg(id)
-                             .arg(keys.join(QStringLiteral(", "))));
-    throw InputError(QStringLiteral("unknown product \"%1\"").arg(key));
+    const ProductLookup lookup = FindProductByText(store, text);
+    if (!lookup.Product)
+        throw InputError(lookup.Problem);
+    return *lookup.Product;
 }
 
 // The options of the rectangular silencers.
@@ -148,7 +132,8 @@ int RunSilencerCommand(Arguments& args)
     if (key.isEmpty())
         throw UsageError("silencer needs --product KEY");
     SingleSilencerInput input;
-    input.Flow = RealOption(args, QStringLiteral("--flow")).value_or(0);
+    const std::optional<double> flow = RealOption(args, QStringLiteral("--flow"));
+    input.Flow = flow.value_or(0);
     input.Diameter = IntegerOption(args, QStringLiteral("--diameter"), SizeRange);
     input.Length = IntegerOption(args, QStringLiteral("--length"), LengthRange);
     input.LwBefore = SpectrumOption(args, QStringLiteral("--lwbefore")).value_or(WholeSpectrum{});
@@ -164,6 +149,10 @@ int RunSilencerCommand(Arguments& args)
     const VHashProduct& product = LoadProduct(dataFolder, key);
     VProject project;
     ScopedCurrentProject current(project);
+    // What the product needs is told first; a silencer at no flow is asked for with --flow 0.
+    ThrowIfRefused(input.Validate(product));
+    if (!flow)
+        throw UsageError("silencer needs the flow: --flow Q (l/s; --flow 0 for the attenuation alone)");
     SingleSilencer computed = input.Compute(product, project);
     ThrowIfRefused(computed.Problem);
 

@@ -161,6 +161,17 @@ TEST(CheckCli, PlantedFaultsAreFlaggedByProductAndReason)
         text.contains("30004:0:0:0:0:0  VCircSilencer CHK \"CHK 250-600\": negative attenuation -2 dB"))
         << text.toStdString();
     EXPECT_TRUE(text.contains("32001:0:0:0:0:0  VRectSilencer RBK")) << text.toStdString();
+
+    // As CSV the family table alone, a row per family, with the same exit code.
+    const test::CliResult csv = test::RunCli({"library", "check", "--data", data.root(), "--csv"});
+    EXPECT_EQ(csv.exitCode, 1);
+    const std::vector<QStringList> rows = test::ParseCsv(csv.out);
+    ASSERT_EQ(rows.size(), 1 + static_cast<std::size_t>(report.value("families").toArray().size()));
+    EXPECT_EQ(rows[0], (QStringList{"library", "class", "model", "products", "cases", "attenuation dB",
+                                    "regenerated dB", "pressure Pa", "flags"}));
+    for (const QStringList& row : rows)
+        EXPECT_EQ(row.size(), 9) << row.join('|').toStdString();
+    EXPECT_FALSE(csv.out.contains("Reference conditions")) << csv.out.toStdString();
 }
 
 TEST(CheckCli, BadInputAndWrongUsage)

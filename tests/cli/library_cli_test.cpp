@@ -159,6 +159,9 @@ protected:
         folder.write("bad.json", "{\"records\": [{\"ProductId\": 5, \"Attenuation\": [1, 2]}]}");
         folder.write("unknown.json", "{\"records\": [{\"ProductId\": 5, \"Atenuation\": []}]}");
         folder.write("broken.json", "{\"records\": [");
+        VHashProduct damper = Silencer(40001);
+        damper.ClassName = QStringLiteral("VCircDamper");
+        folder.write("damper.dlb", Image({damper}));
     }
 };
 
@@ -200,6 +203,23 @@ const BadInputCase BadInputCases[] = {
     {"CapacityNotANumber", {"library", "dump", "{dir}/bad.dlb", "--capacity", "zero"}, 2, "--capacity"},
     {"UnknownLibraryCommand", {"library", "shred"}, 2, "library takes"},
     {"UnknownCommand", {"frobnicate"}, 2, "unknown command"},
+    {"KindOfALibraryWithoutSilencers",
+     {"library", "list", "{dir}/damper.dlb", "--kind", "Circ"},
+     1,
+     "damper.dlb holds no silencers; --kind chooses among the silencers of a silencer library"},
+    {"UnknownKind", {"library", "list", "{dir}/damper.dlb", "--kind", "C"}, 2, "--kind takes Circ, CircBend"},
+    {"DiameterOfARectangularKind",
+     {"library", "list", "{dir}/damper.dlb", "--kind", "Rect", "--diameter", "315"},
+     2,
+     "--diameter is the connection of the circular kinds"},
+    {"UnknownListOrder",
+     {"library", "list", "{dir}/damper.dlb", "--sort", "price"},
+     2,
+     "--sort takes name or key"},
+    {"ListAsJsonAndCsv",
+     {"library", "list", "{dir}/damper.dlb", "--json", "--csv"},
+     2,
+     "either --json or --csv"},
 };
 INSTANTIATE_TEST_SUITE_P(, LibraryCliBadInput, ::testing::ValuesIn(BadInputCases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -217,4 +237,73 @@ TEST(LibraryCli, ListShowsProductsInStoreOrder)
     EXPECT_EQ(products[0].toObject().value("ModelName").toString(), QStringLiteral("CS 10"));
     const CliResult table = RunCli({"library", "list", folder.path("lib.dlb")});
     EXPECT_TRUE(table.out.contains("2 products"));
+}
+
+namespace {
+
+// A circular silencer with its connection and name.
+VHashProduct Connected(std::int32_t id, const char* className, int diameter, const char* name)
+{
+    VHashProduct p = Silencer(id);
+    p.ClassName = QLatin1String(className);
+    p.ProductName = QString::fromUtf8(name);
+    TMeasure m;
+    m.ConnectionSizes = {diameter, 0, 0, 0, 0, 0};
+    p.Measures = {m};
+    return p;
+}
+
+class LibraryListTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder.write("lib.dlb", Image({Connected(21, "VCircSilencer", 315, "b 315"),
+                                       Connected(22, "VCircSilencer", 250, "A 250"),
+                                       Connected(23, "VCircBendSilencer", 315, "Bend 315"),
+                                       Connected(24, "VRectSilencer", 0, "Quiet, \"wide\"")}));
+    }
+
+    // The product names `library list` prints with these options.
+    QStringList Names(const QStringList& options)
+    {
+        const CliResult r =
+            RunCli(QStringList{"library", "list", folder.path("lib.dlb"), "--json"} + options);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        QStringList names;
+        for (const QJsonValue& v : QJsonDocument::fromJson(r.out).object().value("products").toArray())
+            names << v.toObject().value("ProductName").toString();
+        return names;
+    }
+
+    test::TempFolder folder;
+};
+
+} // namespace
+
+TEST_F(LibraryListTest, KindAndDiameterFilter)
+{
+    EXPECT_EQ(Names({"--kind", "Circ", "--diameter", "315"}), QStringList{"b 315"});
+    EXPECT_EQ(Names({"--kind", "CircBend"}), QStringList{"Bend 315"});
+    EXPECT_EQ(Names({"--kind", "Rect"}), QStringList{"Quiet, \"wide\""});
+    EXPECT_EQ(Names({"--diameter", "315", "--sort", "name"}), (QStringList{"b 315", "Bend 315"}));
+    EXPECT_TRUE(Names({"--kind", "RectBend"}).isEmpty());
+    EXPECT_EQ(Names({"--sort", "key"}), (QStringList{"b 315", "A 250", "Bend 315", "Quiet, \"wide\""}));
+}
+
+TEST_F(LibraryListTest, CsvHasTheTableColumnsAndNoSummary)
+{
+    const CliResult csv = RunCli({"library", "list", folder.path("lib.dlb"), "--sort", "name", "--csv"});
+    ASSERT_EQ(csv.exitCode, 0) << csv.err.toStdString();
+    const std::vector<QStringList> rows = test::ParseCsv(csv.out);
+    ASSERT_EQ(rows.size(), 5u) << csv.out.toStdString();
+    EXPECT_EQ(rows[0], (QStringList{"key", "class", "model", "product name"}));
+    for (const QStringList& row : rows)
+        EXPECT_EQ(row.size(), 4) << row.join('|').toStdString();
+    EXPECT_EQ(rows[1], (QStringList{"22:0:0:0:0:0", "VCircSilencer", "CS 22", "A 250"}));
+    EXPECT_EQ(rows[4][3], QStringLiteral("Quiet, \"wide\""));
+    EXPECT_TRUE(csv.out.contains("\"Quiet, \"\"wide\"\"\"")) << csv.out.toStdString();
+
+    const CliResult text = RunCli({"library", "list", folder.path("lib.dlb"), "--kind", "Circ"});
+    EXPECT_TRUE(text.out.endsWith("\n2 products\n")) << text.out.toStdString();
 }

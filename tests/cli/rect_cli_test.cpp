@@ -166,8 +166,8 @@ TEST_F(RectCli, StraightSilencerByArrangementCode)
 
     // Baffles the product does not offer at this width are computed without a code;
     // the thickness defaults to the product's, the length to its longest.
-    const QJsonObject own =
-        Silencer({"--product", "32001", "--width", "600", "--height", "600", "--baffles", "5"});
+    const QJsonObject own = Silencer(
+        {"--product", "32001", "--width", "600", "--height", "600", "--baffles", "5", "--flow", "0"});
     EXPECT_EQ(own.value("code").toString(), QString());
     EXPECT_EQ(own.value("bwid1").toInt(), 100);
     EXPECT_EQ(own.value("gap").toInt(), 20);
@@ -199,8 +199,8 @@ TEST_F(RectCli, RoundInletAndOffsetWithSideBaffles)
 
 TEST_F(RectCli, BendWithTwoLegs)
 {
-    const QStringList base{"--product", "32101", "--width",       "600",
-                           "--height",  "500",   "--arrangement", "B 07"};
+    const QStringList base{"--product", "32101",         "--width", "600",    "--height",
+                           "500",       "--arrangement", "B 07",    "--flow", "0"};
     const QJsonObject bendOnly = Silencer(base + QStringList{"--length", "150", "--length2", "150"});
     EXPECT_EQ(bendOnly.value("classtype").toString(), QStringLiteral("VRectBendSilencer"));
     EXPECT_EQ(bendOnly.value("Length2").toInt(), 150);

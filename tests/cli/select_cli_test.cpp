@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace zs;
 using namespace zs::test;
 
@@ -251,9 +253,10 @@ const RefusalCase RefusalCases[] = {
                  QStringLiteral("--flow"), QStringLiteral("1000"), QStringLiteral("--pressure"),
                  QStringLiteral("100")},
      21510},
-    {"NoFlow", "request",
+    {"FlowOfZero", "request",
      QStringList{QStringLiteral("--kind"), QStringLiteral("C"), QStringLiteral("--diameter"),
-                 QStringLiteral("315")},
+                 QStringLiteral("315"), QStringLiteral("--set"), QStringLiteral("Safe"),
+                 QStringLiteral("--flow"), QStringLiteral("0")},
      4554},
 };
 INSTANTIATE_TEST_SUITE_P(, SelectCliRefusal, ::testing::ValuesIn(RefusalCases), CaseName);
@@ -291,6 +294,8 @@ const UsageCase UsageCases[] = {
      "request",
      {QStringLiteral("--kind"), QStringLiteral("R"), QStringLiteral("--flow"), QStringLiteral("100")}},
     {"UnknownSearch", "seek", {}},
+    {"UnknownOrder", "lw", {QStringLiteral("--sort"), QStringLiteral("width")}},
+    {"JsonSorted", "lw", {QStringLiteral("--json"), QStringLiteral("--sort"), QStringLiteral("price")}},
 };
 INSTANTIATE_TEST_SUITE_P(, SelectCliUsage, ::testing::ValuesIn(UsageCases), CaseName);
 
@@ -385,4 +390,131 @@ TEST_F(SelectCliTest, ChainPositionOfARoomProject)
         QStringLiteral("lw"), args + QStringList{QStringLiteral("--position"), QStringLiteral("0"),
                                                  QStringLiteral("--placement"), QStringLiteral("intake")});
     EXPECT_EQ(exhaust.exitCode, 1);
+}
+
+namespace {
+
+struct MessageCase
+{
+    const char* name;
+    const char* sub;
+    QStringList args;
+    int exitCode;
+    const char* message;
+};
+
+class SelectCliMessage : public SelectCliTest, public ::testing::WithParamInterface<MessageCase>
+{
+};
+
+// Input that would give an empty list is refused with what there is instead.
+TEST_P(SelectCliMessage, RefusedWithItsReason)
+{
+    const MessageCase& c = GetParam();
+    // The attenuation search takes no Lw before.
+    const bool attenuation = QLatin1String(c.sub) == QLatin1String("att");
+    const CliResult r = Select(QString::fromLatin1(c.sub), attenuation ? c.args : c.args + FlatLw);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("zentrasound-cli: ") + QLatin1String(c.message)))
+        << r.err.toStdString();
+}
+
+// The catalogue has 315 and 400 mm measured silencers (sets "Safe" and
+// "Transfer") and the sized family 112530 (100 to 500 mm, "Transfer").
+const MessageCase MessageCases[] = {
+    {"NoFlow", "lw", {"--diameter", "315", "--lwafter", "40"}, 2, "select lw needs the flow: --flow Q"},
+    {"NoFlowForTheAttenuation", "att", {"--diameter", "315"}, 2, "select att needs the flow"},
+    {"DiameterNotOffered",
+     "lw",
+     {"--diameter", "355", "--flow", "100", "--lwafter", "40"},
+     1,
+     "--diameter 355: no Circ silencer of the catalogue has this connection; they have 100, 125, 160, 200, "
+     "250, 315, 400, 500 mm"},
+    {"BendKindNotInTheCatalogue",
+     "att",
+     {"--kind", "CircBend", "--diameter", "315", "--flow", "100"},
+     1,
+     "--kind CircBend: the catalogue has no such silencer"},
+    {"UnknownSet",
+     "request",
+     {"--kind", "C", "--diameter", "315", "--flow", "100", "--set", "ZRG"},
+     1,
+     "--set \"ZRG\": no C silencer of the catalogue is in this product set; the sets are \"Safe\", "
+     "\"Transfer\""},
+    {"SetLeftOut",
+     "request",
+     {"--kind", "C", "--diameter", "315", "--flow", "100"},
+     2,
+     "select request --kind C needs --set"},
+};
+INSTANTIATE_TEST_SUITE_P(, SelectCliMessage, ::testing::ValuesIn(MessageCases), CaseName);
+
+// A number cell of the table; a price not shown ("-") sorts last.
+double SortValue(const QString& cell)
+{
+    return cell == QLatin1String("-") ? std::numeric_limits<double>::infinity() : cell.toDouble();
+}
+
+// Every candidate of the search at 315 mm, the rejected ones too.
+const QStringList AllAt315{"--diameter", "315", "--flow", "150", "--lwafter", "60", "--rejected"};
+
+} // namespace
+
+TEST_F(SelectCliTest, CsvIsTheTableSortedByAColumn)
+{
+    for (const char* order : {"price", "pressure", "after", "length", "name"}) {
+        SCOPED_TRACE(order);
+        const CliResult r =
+            Select(QStringLiteral("lw"), AllAt315 + FlatLw + QStringList{"--sort", order, "--csv"});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const std::vector<QStringList> rows = ParseCsv(r.out);
+        ASSERT_GE(rows.size(), 3u) << r.out.toStdString(); // the header and the rejected candidates
+        const QStringList& header = rows[0];
+        ASSERT_EQ(header.size(), 17) << header.join('|').toStdString();
+        EXPECT_EQ(header.mid(0, 9), (QStringList{"#", "Product", "Width", "Height", "Length", "Price idx",
+                                                 "Pa", "After dB(A)", "Noise dB(A)"}));
+        const qsizetype column = QString::fromLatin1(order) == QLatin1String("price")      ? 5
+                                 : QString::fromLatin1(order) == QLatin1String("pressure") ? 6
+                                 : QString::fromLatin1(order) == QLatin1String("after")    ? 7
+                                 : QString::fromLatin1(order) == QLatin1String("length")   ? 4
+                                                                                           : 1;
+        QStringList indexes;
+        for (std::size_t i = 1; i < rows.size(); ++i) {
+            ASSERT_EQ(rows[i].size(), 17);
+            indexes << rows[i][0];
+            if (i == 1)
+                continue;
+            const QString& before = rows[i - 1][column];
+            const QString& cell = rows[i][column];
+            if (column == 1)
+                EXPECT_LE(before.compare(cell, Qt::CaseInsensitive), 0) << before.toStdString();
+            else
+                EXPECT_LE(SortValue(before), SortValue(cell))
+                    << before.toStdString() << " " << cell.toStdString();
+        }
+        // Every row of the list once.
+        QStringList expected;
+        for (std::size_t i = 1; i < rows.size(); ++i)
+            expected << QString::number(i - 1);
+        indexes.sort();
+        EXPECT_EQ(indexes, expected);
+    }
+}
+
+TEST_F(SelectCliTest, RejectedHeadingSaysNoneMeetsOnlyWhenNoneDoes)
+{
+    const CliResult some = Select(QStringLiteral("lw"), AllAt315 + FlatLw);
+    ASSERT_EQ(some.exitCode, 0) << some.err.toStdString();
+    const QString heading = QString::fromUtf8(some.out.left(some.out.indexOf('\n')));
+    EXPECT_FALSE(heading.contains(ProgramText(13170))) << heading.toStdString();
+    EXPECT_FALSE(heading.contains(QStringLiteral(" 0 accepted"))) << heading.toStdString();
+    EXPECT_TRUE(heading.contains(QStringLiteral("no pressure-drop limit"))) << heading.toStdString();
+    // The price column says what its numbers are.
+    EXPECT_TRUE(some.out.contains("Price idx")) << some.out.toStdString();
+
+    // A sort without --csv keeps the heading and prints the text table.
+    const CliResult sorted = Select(QStringLiteral("lw"), AllAt315 + FlatLw + QStringList{"--sort", "name"});
+    ASSERT_EQ(sorted.exitCode, 0);
+    EXPECT_TRUE(sorted.out.startsWith(heading.toUtf8())) << sorted.out.toStdString();
 }

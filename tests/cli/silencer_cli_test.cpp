@@ -130,13 +130,13 @@ TEST_F(SilencerCli, MeasuredProductByNumber)
         EXPECT_TRUE(record.contains(QLatin1String(line))) << line;
 
     // Without --diameter the product's first connection size is taken.
-    const QJsonObject first = RunJson({"--product", "20001:0:0:0:0:0"});
+    const QJsonObject first = RunJson({"--product", "20001:0:0:0:0:0", "--flow", "0"});
     EXPECT_EQ(first.value("InnerDIM").toInt(), 250);
     EXPECT_EQ(first.value("velocity").toDouble(), 0);
 
     // NR rates the levels instead of summing them.
-    const QJsonObject nr =
-        RunJson({"--product", "20001", "--lwbefore", "70,72,74,76,78,80,82,84", "--unit", "NR"});
+    const QJsonObject nr = RunJson(
+        {"--product", "20001", "--flow", "0", "--lwbefore", "70,72,74,76,78,80,82,84", "--unit", "NR"});
     EXPECT_EQ(nr.value("sumlwbefore").toDouble(), 89); // 8 kHz: (84 + 8) / 1.03 = 89.3
     EXPECT_EQ(r.value("sumlwbefore").toDouble(), 88);  // dB(A): 87.9
 }
@@ -158,8 +158,13 @@ TEST_F(SilencerCli, SizedFamilyTakesDiameterThroughItsTableAndTheLengthAfterAssi
     EXPECT_NEAR(attenuation[7], 12, 1e-9);
     EXPECT_TRUE(r.value("exchangeRecord").toString().contains(QStringLiteral("D1\t250\r")));
 
+    // By its model name, ignoring case.
+    const QJsonObject byModel =
+        RunJson({"--product", "ksu", "--flow", "300", "--diameter", "250", "--length", "1200"});
+    EXPECT_EQ(byModel.value("key").toString(), r.value("key").toString());
+
     // Without --length the largest standard length.
-    const QJsonObject longest = RunJson({"--product", "112529", "--diameter", "160"});
+    const QJsonObject longest = RunJson({"--product", "112529", "--diameter", "160", "--flow", "0"});
     EXPECT_EQ(longest.value("length1").toInt(), 1200);
     EXPECT_EQ(longest.value("OuterDIM").toInt(), 280);
 }
@@ -192,7 +197,17 @@ const BadInputCase BadInputCases[] = {
      1,
      "no connection of diameter 160"},
     {"SizedWithoutDiameter", {"--product", "112529"}, 1, "--diameter"},
-    {"SizedNotBuiltInDiameter", {"--product", "112529", "--diameter", "630"}, 1, "not built in diameter 630"},
+    {"SizedNotBuiltInDiameter",
+     {"--product", "112529", "--diameter", "630"},
+     1,
+     "not built in diameter 630; it is built in 100, 125, 160, 200, 250, 315, 400, 500"},
+    {"NoFlow", {"--product", "20001"}, 2, "silencer needs the flow: --flow Q"},
+    // Three products carry this name (ignoring case), two of them the same number.
+    {"ProductNameOfSeveral",
+     {"--product", "csa 315-900", "--flow", "100"},
+     1,
+     "\"csa 315-900\" names 3 products; give a key or a product name: "},
+    {"UnknownName", {"--product", "CSA 400", "--flow", "100"}, 1, "unknown product \"CSA 400\""},
     {"SevenLevels", {"--product", "20001", "--lwbefore", "1,2,3,4,5,6,7"}, 1, "eight levels"},
     {"LevelNotANumber", {"--product", "20001", "--lwbefore", "1,2,3,4,5,6,7,x"}, 1, "8000 Hz"},
     {"FlowNotANumber", {"--product", "20001", "--flow", "lots"}, 1, "--flow"},

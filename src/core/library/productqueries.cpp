@@ -1,6 +1,7 @@
 #include "library/productqueries.h"
 
 #include "acoustics/textutil.h"
+#include "library/product.h"
 #include "library/productnumbers.h"
 
 #include <algorithm>
@@ -253,6 +254,118 @@ ComboList SafetyFactorList(double value)
     }
     list.Enabled = true;
     return list;
+}
+
+QList<int> ConnectionDiameters(const VHashProduct& product)
+{
+    QList<int> diameters;
+    if (IsSizedFamily(product.ProductId)) {
+        for (const int d : SizedFamilyDiameters(product.ProductId))
+            diameters.append(d);
+        return diameters;
+    }
+    const TMeasure* measure = FindMeasure(product, 0);
+    if (!measure)
+        return diameters;
+    for (const int d : {measure->ConnectionSizes[0], measure->ConnectionSizes[1]})
+        if (d != 0 && !diameters.contains(d))
+            diameters.append(d);
+    std::sort(diameters.begin(), diameters.end());
+    return diameters;
+}
+
+namespace {
+
+// The products that pass the test, in store order.
+template <typename Test> std::vector<ListedProduct> ProductsWhere(const tStringHash& store, Test test)
+{
+    std::vector<ListedProduct> matches;
+    store.ForEach([&](const QString& key, const VHashProduct& p) {
+        if (test(p))
+            matches.push_back({key, &p});
+    });
+    return matches;
+}
+
+// Several products for one name: up to ten of them with their keys.
+QString SeveralNamed(const QString& text, const std::vector<ListedProduct>& matches)
+{
+    constexpr std::size_t Shown = 10;
+    QStringList entries;
+    for (std::size_t i = 0; i < matches.size() && i < Shown; ++i)
+        entries.append(QStringLiteral("%1 \"%2\"").arg(matches[i].Key, matches[i].Product->ProductName));
+    if (matches.size() > Shown)
+        entries.append(QStringLiteral("and %1 more").arg(matches.size() - Shown));
+    return QStringLiteral("\"%1\" names %2 products; give a key or a product name: %3")
+        .arg(text)
+        .arg(matches.size())
+        .arg(entries.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
+std::vector<ListedProduct> ListProducts(const tStringHash& store, const QStringList& classes,
+                                        std::optional<int> diameter, ProductOrder order)
+{
+    std::vector<ListedProduct> listed = ProductsWhere(store, [&](const VHashProduct& p) {
+        return (classes.isEmpty() || classes.contains(p.ClassName)) &&
+               (!diameter || ConnectionDiameters(p).contains(*diameter));
+    });
+    if (order == ProductOrder::Name)
+        std::stable_sort(listed.begin(), listed.end(), [](const ListedProduct& a, const ListedProduct& b) {
+            return a.Product->ProductName.compare(b.Product->ProductName, Qt::CaseInsensitive) < 0;
+        });
+    else if (order == ProductOrder::Key)
+        std::stable_sort(listed.begin(), listed.end(),
+                         [](const ListedProduct& a, const ListedProduct& b) { return a.Key < b.Key; });
+    return listed;
+}
+
+ProductLookup FindProductByText(const tStringHash& store, const QString& text)
+{
+    ProductLookup lookup;
+    if (const VHashProduct* product = store.FindProduct(text)) {
+        lookup.Product = product;
+        return lookup;
+    }
+    bool isNumber = false;
+    const int id = text.trimmed().toInt(&isNumber);
+    if (isNumber) {
+        const std::vector<ListedProduct> matches =
+            ProductsWhere(store, [&](const VHashProduct& p) { return p.ProductId == id; });
+        if (matches.size() > 1) {
+            QStringList keys;
+            for (const ListedProduct& m : matches)
+                keys.append(m.Key);
+            lookup.Problem = QStringLiteral("product number %1 is not unique; give one of the keys %2")
+                                 .arg(id)
+                                 .arg(keys.join(QStringLiteral(", ")));
+            return lookup;
+        }
+        if (matches.size() == 1) {
+            lookup.Product = matches.front().Product;
+            return lookup;
+        }
+    }
+    // The product name first, then the model name.
+    const QString name = text.trimmed();
+    const auto named = [&](const QString VHashProduct::*field) {
+        return ProductsWhere(
+            store, [&](const VHashProduct& p) { return (p.*field).compare(name, Qt::CaseInsensitive) == 0; });
+    };
+    for (const auto field : {&VHashProduct::ProductName, &VHashProduct::ModelName}) {
+        const std::vector<ListedProduct> matches = named(field);
+        if (matches.size() == 1) {
+            lookup.Product = matches.front().Product;
+            return lookup;
+        }
+        if (matches.size() > 1) {
+            lookup.Problem = SeveralNamed(name, matches);
+            return lookup;
+        }
+    }
+    lookup.Problem = QStringLiteral("unknown product \"%1\"").arg(text);
+    return lookup;
 }
 
 } // namespace zs

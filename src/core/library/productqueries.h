@@ -6,9 +6,11 @@
 
 #include "library/hashtable.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -67,6 +69,41 @@ bool ConnectionVariantKnown(const tStringHash& store, const QString& text);
 // For a sized family whether the diameter (mm) is in its table; for any other
 // product `defaultAnswer`.
 bool ValidSizedDiameter(int productId, int diameter, bool defaultAnswer);
+
+// The connection diameters a circular search finds the product in (mm): a
+// sized family's table, else the non-zero first and second connection of its
+// measure (FindMeasure with key 0); empty without either. Ascending, distinct.
+QList<int> ConnectionDiameters(const VHashProduct& product);
+
+// The products of a store a product list shows: those of the classes (every
+// class when empty) with the connection diameter (any when not given), in
+// store order, by product name (ignoring case) or by key. Equal names keep
+// store order.
+enum class ProductOrder
+{
+    Store,
+    Name,
+    Key
+};
+struct ListedProduct
+{
+    QString Key;
+    const VHashProduct* Product = nullptr;
+};
+std::vector<ListedProduct> ListProducts(const tStringHash& store, const QStringList& classes,
+                                        std::optional<int> diameter, ProductOrder order);
+
+// The product a user names: its key (any letter case), else the one product
+// with this number, else the one product of this product name, else the one
+// of this model name (names ignoring case). Without exactly one, Problem says
+// why: nothing matches, or the text names several products (up to ten of
+// them listed with their keys).
+struct ProductLookup
+{
+    const VHashProduct* Product = nullptr;
+    QString Problem;
+};
+ProductLookup FindProductByText(const tStringHash& store, const QString& text);
 
 // List contents over a candidate store, keeping `previous` selected when it is
 // still offered (else the first entry). The three size lists are distinct texts

@@ -7,6 +7,7 @@
 #include "acoustics/spectrum.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <climits>
 #include <initializer_list>
@@ -115,6 +116,15 @@ std::optional<InputProblem> SpectrumProblem(const QString& fieldPrefix, const QS
 std::optional<InputProblem> SpectrumProblem(const QString& fieldPrefix, const QString& name,
                                             const std::optional<WholeSpectrum>& bands,
                                             const InputRange& range);
+// Whole numbers as a message lists them: "100, 125, 160".
+template <typename Numbers> QString NumberListText(const Numbers& numbers)
+{
+    QStringList texts;
+    for (const int n : numbers)
+        texts.append(QString::number(n));
+    return texts.join(QStringLiteral(", "));
+}
+
 // The first problem the checks found, in their order.
 std::optional<InputProblem> FirstProblem(std::initializer_list<std::optional<InputProblem>> problems);
 

@@ -22,7 +22,58 @@ std::vector<CandidatePrice> CandidatePrices(const VBaseList& list)
     return prices;
 }
 
-std::vector<ResultRow> ResultRows(const VProject& project, SelectionWindow window, bool rejected)
+std::optional<ResultOrder> ResultOrderFromKey(const QString& key)
+{
+    static const std::pair<const char*, ResultOrder> Keys[] = {{"price", ResultOrder::Price},
+                                                               {"pressure", ResultOrder::Pressure},
+                                                               {"after", ResultOrder::After},
+                                                               {"length", ResultOrder::Length},
+                                                               {"name", ResultOrder::Name}};
+    for (const auto& [text, order] : Keys)
+        if (key == QLatin1String(text))
+            return order;
+    return std::nullopt;
+}
+
+void SortResultRows(std::vector<ResultRow>& rows, SelectionWindow window, ResultOrder order)
+{
+    const auto byKey = [&rows](auto key) {
+        std::stable_sort(rows.begin(), rows.end(),
+                         [&](const ResultRow& a, const ResultRow& b) { return key(a) < key(b); });
+    };
+    switch (order) {
+    case ResultOrder::Window:
+        break;
+    case ResultOrder::Price:
+        byKey([](const ResultRow& r) { return std::pair(!r.PriceShown, r.RelativePrice); });
+        break;
+    case ResultOrder::Pressure:
+        byKey([](const ResultRow& r) { return r.Pressure; });
+        break;
+    case ResultOrder::After:
+        if (window == SelectionWindow::Attenuation)
+            byKey([](const ResultRow& r) {
+                double sum = 0;
+                for (const double b : r.Bands)
+                    sum += b;
+                return -sum;
+            });
+        else
+            byKey([](const ResultRow& r) { return r.TotalLwAfter; });
+        break;
+    case ResultOrder::Length:
+        byKey([](const ResultRow& r) { return r.Length1 + r.Length2.value_or(0); });
+        break;
+    case ResultOrder::Name:
+        std::stable_sort(rows.begin(), rows.end(), [](const ResultRow& a, const ResultRow& b) {
+            return a.ProductName.compare(b.ProductName, Qt::CaseInsensitive) < 0;
+        });
+        break;
+    }
+}
+
+std::vector<ResultRow> ResultRows(const VProject& project, SelectionWindow window, bool rejected,
+                                  ResultOrder order)
 {
     const bool attenuation = window == SelectionWindow::Attenuation;
     const VBaseList& list = rejected ? project.Rejected : project.Accepted;
@@ -62,6 +113,7 @@ std::vector<ResultRow> ResultRows(const VProject& project, SelectionWindow windo
         std::stable_sort(rows.begin(), rows.end(), [](const ResultRow& a, const ResultRow& b) {
             return a.Width.value_or(-1) > b.Width.value_or(-1);
         });
+    SortResultRows(rows, window, order);
     return rows;
 }
 

@@ -50,10 +50,34 @@ struct ResultRow
     CandidateVerdict Verdict;
 };
 
+// The orders a results list can be sorted in: the window's own, or by a
+// column, always stably (equal keys keep the window's order):
+//   Price     relative price, cheapest first; rows without a price last
+//   Pressure  pressure drop, lowest first
+//   After     total Lw after, lowest first; in the attenuation window the
+//             sum of the band attenuations, largest first
+//   Length    length (both legs of a bend), shortest first
+//   Name      product name, ignoring case
+enum class ResultOrder
+{
+    Window,
+    Price,
+    Pressure,
+    After,
+    Length,
+    Name
+};
+// "price", "pressure", "after", "length", "name"; nothing for any other text.
+std::optional<ResultOrder> ResultOrderFromKey(const QString& key);
+
 // The rejected or the accepted candidates of the project as the window lists
 // them: sorted by width, widest first (candidates without a width last); in
 // the attenuation window by relative price, largest first for accepted and
 // smallest first for rejected candidates. Equal keys keep the list order.
-std::vector<ResultRow> ResultRows(const VProject& project, SelectionWindow window, bool rejected);
+// Another order sorts these rows again.
+std::vector<ResultRow> ResultRows(const VProject& project, SelectionWindow window, bool rejected,
+                                  ResultOrder order = ResultOrder::Window);
+// Sorts rows of the window stably in the order.
+void SortResultRows(std::vector<ResultRow>& rows, SelectionWindow window, ResultOrder order);
 
 } // namespace zs

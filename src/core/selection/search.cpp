@@ -84,13 +84,6 @@ int VariantLength(const TMeasure& measure)
     return RoundHalfEven(value);
 }
 
-bool HasConnection(const TMeasure& measure, int diameter)
-{
-    // A diameter of 0 (nothing chosen) must not match an unused second entry.
-    return diameter != 0 &&
-           (measure.ConnectionSizes[0] == diameter || measure.ConnectionSizes[1] == diameter);
-}
-
 std::vector<int> ShorterStandardLengths(const VHashProduct& product, int maxLength)
 {
     std::vector<int> lengths;
@@ -241,7 +234,7 @@ void Search::Circular(SilencerKind kind)
             ReportMessage(QStringLiteral("No measure data found on product ") + product.ProductName);
             return;
         }
-        if (!HasConnection(*measure, diameter))
+        if (!ConnectionDiameters(product).contains(diameter))
             return;
         if (maxLength != 0) {
             const int length = VariantLength(*measure);
@@ -734,6 +727,33 @@ QList<int> OfferedDiameters(const tStringHash& store, SilencerKind kind)
     }
     std::sort(diameters.begin(), diameters.end());
     return diameters;
+}
+
+QList<int> SearchedDiameters(const tStringHash& store, SilencerKind kind)
+{
+    const QStringList classes = SilencerKindClasses(kind);
+    QList<int> diameters;
+    store.ForEach([&](const QString&, const VHashProduct& product) {
+        if (!classes.contains(product.ClassName))
+            return;
+        for (const int d : ConnectionDiameters(product))
+            if (!diameters.contains(d))
+                diameters.append(d);
+    });
+    std::sort(diameters.begin(), diameters.end());
+    return diameters;
+}
+
+QStringList ProductSets(const tStringHash& store, SilencerKind kind)
+{
+    const QStringList classes = SilencerKindClasses(kind);
+    QStringList sets;
+    store.ForEach([&](const QString&, const VHashProduct& product) {
+        if (classes.contains(product.ClassName) && !sets.contains(product.ConnectionVariant))
+            sets.append(product.ConnectionVariant);
+    });
+    sets.sort();
+    return sets;
 }
 
 DiameterChoice ChooseRequestDiameter(const tStringHash& store, SilencerKind kind, int requested)

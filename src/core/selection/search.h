@@ -148,6 +148,14 @@ int SmallestHeight(const VHashProduct& product);
 // is a sized family, otherwise every product's connection; distinct, ascending.
 QList<int> OfferedDiameters(const tStringHash& store, SilencerKind kind);
 
+// Every connection diameter a circular search of the kind finds a product in
+// (ConnectionDiameters of the kind's products); distinct, ascending.
+QList<int> SearchedDiameters(const tStringHash& store, SilencerKind kind);
+
+// The product sets (connection variants) of the kind's products, which a
+// circular request chooses among; distinct, ascending.
+QStringList ProductSets(const tStringHash& store, SilencerKind kind);
+
 // The diameter a circular straight request for `requested` mm is searched
 // with: itself when offered, else the next larger one (the largest when none
 // is larger), with the text that tells the user. Circular bends keep the

@@ -23,6 +23,20 @@ InputProblem Incomplete(const QString& field, const char* message)
     return IncompleteInput(field, QString::fromLatin1(message));
 }
 
+// The command of a window: "select lw", "select att", "select request".
+QString WindowCommand(SelectionWindow window)
+{
+    switch (window) {
+    case SelectionWindow::Attenuation:
+        return QStringLiteral("select att");
+    case SelectionWindow::Request:
+        return QStringLiteral("select request");
+    case SelectionWindow::SoundPower:
+        break;
+    }
+    return QStringLiteral("select lw");
+}
+
 bool IsRectangular(SilencerKind kind)
 {
     return kind == SilencerKind::Rect || kind == SilencerKind::RectBend;
@@ -157,6 +171,16 @@ std::optional<InputProblem> SelectionInput::Validate() const
                             QStringLiteral("--flow-unit takes l/s, m3/h or cfm, not \"%1\"").arg(FlowUnit));
     if (auto problem = LevelUnitProblem(NoiseUnit))
         return problem;
+    // A search at no flow finds nothing worth having; in a room the chain supplies it.
+    std::optional<InputProblem> noFlow;
+    if (!Flow && !ChainPosition)
+        noFlow = IncompleteInput(
+            QStringLiteral("EditFlow"),
+            QStringLiteral("%1 needs the flow: --flow Q%2")
+                .arg(WindowCommand(Window),
+                     Window == SelectionWindow::SoundPower
+                         ? QStringLiteral(" (or --project FILE --position N, whose chain supplies it)")
+                         : QString()));
     return FirstProblem({
         SpectrumProblem(QStringLiteral("LwB"), QStringLiteral("--lwbefore"), LwBefore, LevelRange),
         RangeProblem(QStringLiteral("LwAfterSum"), QStringLiteral("--lwafter"), LwAfterTotal,
@@ -170,7 +194,51 @@ std::optional<InputProblem> SelectionInput::Validate() const
         RangeProblem(l1Field, QStringLiteral("--length"), Length, LengthRange),
         RangeProblem(l2Field, QStringLiteral("--length2"), Length2, LengthRange),
         RangeProblem(QStringLiteral("CmbPaFactor"), QStringLiteral("--pafactor"), PaFactor, PaFactorRange),
+        noFlow,
     });
+}
+
+std::optional<InputProblem> SelectionInput::CatalogueProblem(const tStringHash& store) const
+{
+    if (IsRectangular(Kind))
+        return std::nullopt;
+    const QString kindKey = WindowKindKey(Window, Kind);
+    const bool request = Window == SelectionWindow::Request;
+    // A straight circular request is searched with the next larger diameter.
+    if (Diameter && !(request && Kind == SilencerKind::Circ)) {
+        const QList<int> diameters = SearchedDiameters(store, Kind);
+        if (diameters.isEmpty())
+            return RefusedInput(QStringLiteral("cmbconn"),
+                                QStringLiteral("--kind %1: the catalogue has no such silencer").arg(kindKey));
+        if (!diameters.contains(*Diameter))
+            return RefusedInput(QStringLiteral("cmbconn"),
+                                QStringLiteral("--diameter %1: no %2 silencer of the catalogue has this "
+                                               "connection; they have %3 mm")
+                                    .arg(*Diameter)
+                                    .arg(kindKey, NumberListText(diameters)));
+    }
+    if (request) {
+        const QStringList sets = ProductSets(store, Kind);
+        if (!sets.contains(RequestedSet)) {
+            QStringList named;
+            for (const QString& set : sets)
+                named.append(set.isEmpty() ? QStringLiteral("none") : QStringLiteral("\"%1\"").arg(set));
+            const QString known = named.isEmpty()
+                                      ? QStringLiteral("there are none")
+                                      : QStringLiteral("the sets are ") + named.join(QStringLiteral(", "));
+            if (RequestedSet.isEmpty())
+                return IncompleteInput(
+                    QString(),
+                    QStringLiteral("select request --kind %1 needs --set: every %1 silencer of the catalogue "
+                                   "is in a product set; %2")
+                        .arg(kindKey, known));
+            return RefusedInput(
+                QString(), QStringLiteral("--set \"%1\": no %2 silencer of the catalogue is in this product "
+                                          "set; %3")
+                               .arg(RequestedSet, kindKey, known));
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<InputProblem> SelectionInput::Apply(VProject& project) const

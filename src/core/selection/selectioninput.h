@@ -82,9 +82,15 @@ struct SelectionInput
     QString CleanOption;
 
     // What the window and kind need and refuse, from the inputs alone (values
-    // outside their plausible range, inputrules.h, included); the first
-    // problem found.
+    // outside their plausible range, inputrules.h, included; the flow, unless
+    // a chain position supplies it); the first problem found.
     std::optional<InputProblem> Validate() const;
+
+    // What the catalogue cannot give: a circular diameter no product of the
+    // kind is searched in (a straight circular request takes the next larger
+    // one instead, see Search), and a circular request's product set that no
+    // product of the kind belongs to. The messages list what there is.
+    std::optional<InputProblem> CatalogueProblem(const tStringHash& store) const;
 
     // Checks the inputs against the project (the flow and the maximum
     // pressure drop within their ranges in the units they are entered in, a

@@ -9,7 +9,6 @@
 #include "selection/silencercalc.h"
 
 #include <algorithm>
-#include <span>
 
 namespace zs {
 
@@ -41,14 +40,6 @@ bool AnyRectangularInput(const SingleSilencerInput& in)
 {
     return in.Width || in.Height || in.Length2 || in.Arrangement || in.Baffles || in.Thickness ||
            in.PaFactor || in.RoundInlet || in.Gap || in.Requirement || in.RequiredAttenuation;
-}
-
-QString DiameterList(std::span<const int> diameters)
-{
-    QStringList texts;
-    for (const int d : diameters)
-        texts.append(QString::number(d));
-    return texts.join(QStringLiteral(", "));
 }
 
 QString ArrangementNames(const VCodeList& list)
@@ -160,7 +151,7 @@ Choice CircularChoice(const SingleSilencerInput& in, const VHashProduct& product
     const QString field = QStringLiteral("d_ind");
     Choice choice;
     if (IsSizedFamily(product.ProductId)) {
-        const QString built = DiameterList(SizedFamilyDiameters(product.ProductId));
+        const QString built = NumberListText(SizedFamilyDiameters(product.ProductId));
         if (!in.Diameter)
             return Refuse(
                 field,

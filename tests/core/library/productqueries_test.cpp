@@ -335,5 +335,134 @@ TEST(SafetyFactorListTest, SelectsByValue)
     EXPECT_EQ(SafetyFactorList(2.5).ItemIndex, 0);
 }
 
+// A named product: a measured one with its connections, or the sized family 112481.
+std::unique_ptr<VHashProduct> Named(int id, const char* name, const char* model,
+                                    std::array<std::int32_t, 2> connection = {0, 0},
+                                    const char* className = "VCircSilencer")
+{
+    auto p = id == 112481 ? Make({.id = id}) : Measured(id, connection, 900, 0, 0);
+    p->ClassName = QLatin1String(className);
+    p->ProductName = QLatin1String(name);
+    p->ModelName = QLatin1String(model);
+    return p;
+}
+
+TEST(ConnectionDiametersTest, MeasureConnectionsOrTheFamilyTable)
+{
+    EXPECT_EQ(ConnectionDiameters(*Named(1, "", "", {280, 250})), (QList<int>{250, 280}));
+    EXPECT_EQ(ConnectionDiameters(*Named(1, "", "", {0, 315})), (QList<int>{315}));
+    EXPECT_EQ(ConnectionDiameters(*Named(1, "", "", {315, 315})), (QList<int>{315}));
+    EXPECT_EQ(ConnectionDiameters(*Named(112481, "", "")), (QList<int>{160, 200, 250, 315, 400, 500, 630}));
+    EXPECT_TRUE(ConnectionDiameters(*Make({.id = 2})).isEmpty());
+}
+
+class ProductListTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        store.Add(QStringLiteral("k1"), Named(1, "ZRD 315-900", "ZRD", {315, 0}));
+        store.Add(QStringLiteral("k2"), Named(2, "zrd 250-600", "ZRD", {250, 280}));
+        store.Add(QStringLiteral("k3"), Named(112481, "TW", "ZLD"));
+        store.Add(QStringLiteral("k4"), Named(4, "ZBA 1200", "ZBA", {0, 0}, "VRectSilencer"));
+        store.Add(QStringLiteral("k5a"), Named(5, "Twin", "TW", {315, 0}));
+        store.Add(QStringLiteral("k5b"), Named(5, "Twin", "TW", {400, 0}));
+    }
+
+    static QStringList Keys(const std::vector<ListedProduct>& listed)
+    {
+        QStringList keys;
+        for (const ListedProduct& p : listed)
+            keys.append(p.Key);
+        return keys;
+    }
+
+    // The keys in store order that are among `keys`.
+    QStringList InStoreOrder(const QStringList& keys) const
+    {
+        QStringList ordered;
+        for (const QString& key : store.Keys())
+            if (keys.contains(key))
+                ordered.append(key);
+        return ordered;
+    }
+
+    tStringHash store{1};
+};
+
+TEST_F(ProductListTest, FiltersKeepStoreOrder)
+{
+    EXPECT_EQ(Keys(ListProducts(store, {}, std::nullopt, ProductOrder::Store)), store.Keys());
+    EXPECT_EQ(Keys(ListProducts(store, {QStringLiteral("VRectSilencer")}, std::nullopt, ProductOrder::Store)),
+              QStringList{QStringLiteral("k4")});
+    // The second connection and the family's table count.
+    EXPECT_EQ(Keys(ListProducts(store, {}, 280, ProductOrder::Store)), QStringList{QStringLiteral("k2")});
+    EXPECT_EQ(Keys(ListProducts(store, {QStringLiteral("VCircSilencer")}, 315, ProductOrder::Store)),
+              InStoreOrder({QStringLiteral("k1"), QStringLiteral("k3"), QStringLiteral("k5a")}));
+    EXPECT_TRUE(ListProducts(store, {QStringLiteral("VRectSilencer")}, 315, ProductOrder::Store).empty());
+}
+
+TEST_F(ProductListTest, ByNameIgnoringCaseOrByKey)
+{
+    const QStringList twins = InStoreOrder({QStringLiteral("k5a"), QStringLiteral("k5b")});
+    EXPECT_EQ(Keys(ListProducts(store, {}, std::nullopt, ProductOrder::Name)),
+              (QStringList{"k3"} + twins + QStringList{"k4", "k2", "k1"}));
+    EXPECT_EQ(Keys(ListProducts(store, {}, std::nullopt, ProductOrder::Key)),
+              (QStringList{"k1", "k2", "k3", "k4", "k5a", "k5b"}));
+}
+
+struct LookupCase
+{
+    const char* name;
+    const char* text;
+    // The product's name when one is found, else a part of the problem.
+    const char* found;
+    const char* problem;
+};
+
+class ProductLookupTest : public ProductListTest, public ::testing::WithParamInterface<LookupCase>
+{
+};
+
+TEST_P(ProductLookupTest, KeyNumberProductNameOrModelName)
+{
+    const LookupCase& c = GetParam();
+    const ProductLookup lookup = FindProductByText(store, QLatin1String(c.text));
+    if (c.found) {
+        ASSERT_TRUE(lookup.Product) << lookup.Problem.toStdString();
+        EXPECT_EQ(lookup.Product->ProductName, QLatin1String(c.found));
+        EXPECT_TRUE(lookup.Problem.isEmpty());
+        return;
+    }
+    EXPECT_FALSE(lookup.Product);
+    EXPECT_TRUE(lookup.Problem.contains(QLatin1String(c.problem))) << lookup.Problem.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ProductLookupTest,
+    ::testing::Values(LookupCase{"KeyIgnoringCase", "K1", "ZRD 315-900", nullptr},
+                      LookupCase{"UniqueNumber", "2", "zrd 250-600", nullptr},
+                      LookupCase{"NumberOfTwo", "5", nullptr, "product number 5 is not unique"},
+                      LookupCase{"ProductNameIgnoringCase", "Zrd 315-900", "ZRD 315-900", nullptr},
+                      // "TW" is also the model of the twins.
+                      LookupCase{"ProductNameBeforeModel", "tw", "TW", nullptr},
+                      LookupCase{"UniqueModelName", "zba", "ZBA 1200", nullptr},
+                      LookupCase{"ModelOfTwo", "ZRD", nullptr,
+                                 "\"ZRD\" names 2 products; give a key or a product name: k"},
+                      LookupCase{"ProductNameOfTwo", "twin", nullptr, "\"twin\" names 2 products"},
+                      LookupCase{"Unknown", "ZRD 999", nullptr, "unknown product \"ZRD 999\""}),
+    CaseName);
+
+TEST(ProductLookup, AmbiguousNameListsTenProducts)
+{
+    tStringHash store;
+    for (int id = 1; id <= 12; ++id)
+        store.Add(QString::number(id), Named(id, "Same", "M"));
+    const QString problem = FindProductByText(store, QStringLiteral("same")).Problem;
+    EXPECT_TRUE(problem.startsWith(QStringLiteral("\"same\" names 12 products"))) << problem.toStdString();
+    EXPECT_EQ(problem.count(QStringLiteral("\"Same\"")), 10) << problem.toStdString();
+    EXPECT_TRUE(problem.endsWith(QStringLiteral(", and 2 more"))) << problem.toStdString();
+}
+
 } // namespace
 } // namespace zs

@@ -118,3 +118,81 @@ TEST_F(ResultListTest, RowValues)
 }
 
 } // namespace
+
+namespace {
+
+// Rows with every sort key set; ties in price (1, 3), pressure (0, 1), Lw
+// after (0, 2), attenuation (1, 3), length (1, 3) and name (1, 3 ignoring case).
+std::vector<ResultRow> SortRows()
+{
+    const auto row = [](int index, const char* name, int length1, std::optional<int> length2, double price,
+                        bool priced, double pressure, double after, double attenuation) {
+        ResultRow r;
+        r.Index = index;
+        r.ProductName = QLatin1String(name);
+        r.Length1 = length1;
+        r.Length2 = length2;
+        r.RelativePrice = price;
+        r.PriceShown = priced;
+        r.Pressure = pressure;
+        r.TotalLwAfter = after;
+        r.Bands.fill(attenuation);
+        return r;
+    };
+    return {row(0, "b", 1000, std::nullopt, 1.5, true, 20, 50, 10),
+            row(1, "C", 500, 300, 1.0, true, 20, 55, 20),
+            row(2, "a", 1200, std::nullopt, 0, false, 5, 50, 15),
+            row(3, "c", 800, std::nullopt, 1.0, true, 3, 45, 20)};
+}
+
+struct SortCase
+{
+    const char* name;
+    const char* key; // nullptr: the window's own order
+    SelectionWindow window;
+    std::vector<int> indexes;
+};
+
+class ResultSortTest : public ::testing::TestWithParam<SortCase>
+{
+};
+
+TEST_P(ResultSortTest, StableByTheColumn)
+{
+    const SortCase& c = GetParam();
+    std::optional<ResultOrder> order = ResultOrder::Window;
+    if (c.key)
+        order = ResultOrderFromKey(QLatin1String(c.key));
+    ASSERT_TRUE(order) << c.key;
+    std::vector<ResultRow> rows = SortRows();
+    SortResultRows(rows, c.window, *order);
+    std::vector<int> indexes;
+    for (const ResultRow& r : rows)
+        indexes.push_back(r.Index);
+    EXPECT_EQ(indexes, c.indexes);
+}
+
+const auto SoundPower = SelectionWindow::SoundPower;
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, ResultSortTest,
+    ::testing::Values(SortCase{"WindowOrderUnchanged", nullptr, SoundPower, {0, 1, 2, 3}},
+                      SortCase{"PriceCheapestFirstUnpricedLast", "price", SoundPower, {1, 3, 0, 2}},
+                      SortCase{"PressureLowestFirst", "pressure", SoundPower, {3, 2, 0, 1}},
+                      SortCase{"AfterLowestFirst", "after", SelectionWindow::Request, {3, 0, 2, 1}},
+                      SortCase{"AttenuationWindowMostAttenuationFirst",
+                               "after",
+                               SelectionWindow::Attenuation,
+                               {1, 3, 2, 0}},
+                      SortCase{"LengthWithBothLegs", "length", SoundPower, {1, 3, 0, 2}},
+                      SortCase{"NameIgnoringCase", "name", SoundPower, {2, 0, 1, 3}}),
+    CaseName);
+
+TEST(ResultOrderKeys, OnlyTheColumnsHaveKeys)
+{
+    EXPECT_EQ(ResultOrderFromKey(QStringLiteral("after")), ResultOrder::After);
+    for (const char* key : {"", "Price", "width", "window"})
+        EXPECT_FALSE(ResultOrderFromKey(QLatin1String(key))) << key;
+}
+
+} // namespace

@@ -32,6 +32,7 @@ SelectionInput Complete(SelectionWindow window, SilencerKind kind)
         input.Width = input.Height = 600;
     if (window == SelectionWindow::SoundPower)
         input.LwAfterTotal = 50;
+    input.Flow = 100;
     return input;
 }
 
@@ -81,6 +82,27 @@ const ValidateCase ValidateCases[] = {
          in.ChainPosition = 0;
      },
      nullptr, Refused, ""},
+    // No flow: a search at 0 l/s finds nothing worth having; a room chain supplies it.
+    {"SoundPowerWithoutFlow", SoundPower, Circ, [](SelectionInput& in) { in.Flow.reset(); }, "EditFlow",
+     Incomplete, "select lw needs the flow: --flow Q (or --project FILE --position N"},
+    {"AttenuationWithoutFlow", Attenuation, Rect, [](SelectionInput& in) { in.Flow.reset(); }, "EditFlow",
+     Incomplete, "select att needs the flow: --flow Q"},
+    {"RequestWithoutFlow", Request, CircBend, [](SelectionInput& in) { in.Flow.reset(); }, "EditFlow",
+     Incomplete, "select request needs the flow: --flow Q"},
+    {"ChainPositionSuppliesTheFlow", SoundPower, Circ,
+     [](SelectionInput& in) {
+         in.Flow.reset();
+         in.ChainPosition = 1;
+     },
+     nullptr, Refused, ""},
+    {"ExplicitFlowOfZero", SoundPower, Circ, [](SelectionInput& in) { in.Flow = 0; }, nullptr, Refused, ""},
+    // A value out of range is told before the missing flow.
+    {"RangeBeforeMissingFlow", SoundPower, Circ,
+     [](SelectionInput& in) {
+         in.Flow.reset();
+         in.LwAfterTotal = -5;
+     },
+     "LwAfterSum", Refused, "--lwafter: -5 is outside 0 to 200 dB"},
     {"CircularWithWidth", Attenuation, Circ, [](SelectionInput& in) { in.Width = 600; }, "EditRectWidth",
      Incomplete, "--width and --height are for the rectangular kinds"},
     {"CircularWithHeight", Attenuation, CircBend, [](SelectionInput& in) { in.Height = 600; }, "EditHeight",
@@ -591,6 +613,89 @@ TEST_F(SelectionInputTest, CleanableBendsTakeTheChosenCleaningOption)
         for (VBaseSilencer* s : all)
             EXPECT_EQ(dynamic_cast<VRectBendSilencer&>(*s).cleanoption, expected);
     }
+}
+
+} // namespace
+
+namespace {
+
+struct CatalogueCase
+{
+    const char* name;
+    SelectionWindow window;
+    SilencerKind kind;
+    int diameter;
+    const char* set;
+    // Nothing expected when empty.
+    const char* message;
+    InputProblem::Kind type;
+};
+
+// A measured silencer in 315 mm (set "Safe"), one with connections of 250 and
+// 280 mm (set "Transfer"), the sized family 112530 (100 to 500 mm, "Transfer")
+// and a circular bend of 630 mm.
+class CatalogueTest : public SelectionInputTest, public ::testing::WithParamInterface<CatalogueCase>
+{
+protected:
+    void SetUp() override
+    {
+        SelectionInputTest::SetUp();
+        Add(Measured(20001, 315, 900));
+        VHashProduct twoConnections = Measured(20002, 250, 900, 20, 100, QStringLiteral("Transfer"));
+        twoConnections.Measures[0].ConnectionSizes[1] = 280;
+        Add(twoConnections);
+        Add(SizedCirc(112530, {1000, 0, 0, 0, 0, 0, 0, 0, 0, 0}, QStringLiteral("Transfer")));
+        Add(Measured(20003, 630, 0, 20, 100, QStringLiteral("Safe"), QStringLiteral("VCircBendSilencer")));
+    }
+};
+
+TEST_P(CatalogueTest, WhatTheCatalogueCannotGiveIsRefusedWithWhatThereIs)
+{
+    const CatalogueCase& c = GetParam();
+    SelectionInput input = Complete(c.window, c.kind);
+    input.Diameter = c.diameter;
+    input.RequestedSet = QLatin1String(c.set);
+    const std::optional<InputProblem> problem = input.CatalogueProblem(store);
+    if (!c.message) {
+        EXPECT_FALSE(problem) << problem->Message.toStdString();
+        return;
+    }
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->Type, c.type);
+    EXPECT_TRUE(problem->Message.contains(QLatin1String(c.message))) << problem->Message.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, CatalogueTest,
+    ::testing::Values(
+        CatalogueCase{"DiameterNotOffered", SoundPower, Circ, 355, "",
+                      "--diameter 355: no Circ silencer of the catalogue has this connection; they have 100, "
+                      "125, 160, 200, 250, 280, 315, 400, 500 mm",
+                      Refused},
+        CatalogueCase{"SecondConnection", Attenuation, Circ, 280, "", nullptr, Refused},
+        CatalogueCase{"SizedFamilyDiameter", SoundPower, Circ, 125, "", nullptr, Refused},
+        CatalogueCase{"BendDiameterNotOffered", SoundPower, CircBend, 315, "", "they have 630 mm", Refused},
+        // The drawing program's straight request takes the next larger diameter instead.
+        CatalogueCase{"StraightRequestIsSubstituted", Request, Circ, 355, "Safe", nullptr, Refused},
+        CatalogueCase{"BendRequestNotOffered", Request, CircBend, 355, "Safe",
+                      "--diameter 355: no CB silencer", Refused},
+        CatalogueCase{"UnknownSet", Request, Circ, 315, "ZRG",
+                      "--set \"ZRG\": no C silencer of the catalogue is in this product set; the sets are "
+                      "\"Safe\", \"Transfer\"",
+                      Refused},
+        CatalogueCase{"SetLeftOut", Request, Circ, 315, "", "select request --kind C needs --set",
+                      Incomplete},
+        CatalogueCase{"SetOfTheBend", Request, CircBend, 630, "Safe", nullptr, Refused},
+        CatalogueCase{"RectangularIsNotChecked", SoundPower, Rect, 0, "", nullptr, Refused}),
+    CaseName);
+
+TEST_F(SelectionInputTest, CatalogueWithoutTheKindSaysSo)
+{
+    Add(Measured(20001, 315, 900));
+    SelectionInput input = Complete(SelectionWindow::SoundPower, SilencerKind::CircBend);
+    const std::optional<InputProblem> problem = input.CatalogueProblem(store);
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->Message, QStringLiteral("--kind CircBend: the catalogue has no such silencer"));
 }
 
 } // namespace
