@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <bitset>
 #include <memory>
 
 namespace zs {
@@ -83,6 +84,13 @@ public:
     int IsInserted = 0;
     // Set by the gap sizing of the sized rectangular family.
     bool gapsized = false;
+    // The bands whose attenuation CalcAttenuation cut to the cap.
+    std::bitset<BandCount> cappedbands;
+
+    // Attenuation is cut to this, dB (the sized rectangular family has its own cap).
+    static constexpr double AttenuationCap = 60;
+    // Air velocity in a silencer's free section up to which its data hold, m/s.
+    static constexpr double MaxFreeVelocity = 20;
 
 protected:
     // Class fields that CopySilencerTo carries over before the product is
