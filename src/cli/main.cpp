@@ -76,7 +76,9 @@ const char* const UsageText =
     "  project recalc FILE.zs4 -o OUT.zs4 [--data DIR] write the recalculated project\n"
     "\n"
     "JSON goes to standard output, messages to standard error. Exit codes: 0 success,\n"
-    "1 bad input or a failed operation, 2 wrong usage.\n";
+    "1 bad input or a failed operation, 2 wrong usage.\n"
+    "A value computed outside what its data cover is not refused: the silencer and component\n"
+    "results and project show list it under \"warnings\" [{field, text}].\n";
 
 } // namespace
 

@@ -35,26 +35,6 @@ std::string Described(const std::vector<ValidityWarning>& warnings)
 
 // ---- Silencers with measured points ----
 
-// A measured circular silencer, 250 mm, measured at 100 l/s (20 Pa) and 200 l/s (80 Pa).
-VHashProduct MeasuredCircular()
-{
-    VHashProduct p;
-    p.ProductId = 20001;
-    p.ClassName = QStringLiteral("VCircSilencer");
-    p.ModelName = QStringLiteral("CSA");
-    p.Attenuation = {2, 4, 9, 16, 20, 18, 12, 8};
-    TMeasure m;
-    m.ConnectionSizes = {250, 0, 0, 0, 0, 0};
-    m.OuterSizes1 = {400, 0, 0, 0, 0, 0};
-    m.Lengths = {900, 0, 0, 0, 0, 0};
-    p.Measures = {m};
-    p.FlowPoint1 = 100;
-    p.FlowPoint2 = 200;
-    p.PressurePoint1 = 20;
-    p.PressurePoint2 = 80;
-    return p;
-}
-
 struct FlowCase
 {
     const char* name;
@@ -64,7 +44,7 @@ struct FlowCase
 
 using MeasuredSilencer = ValidityCases<FlowCase>;
 
-// 200 l/s through 250 mm is 4.07 m/s, 100 l/s 2.04 m/s.
+// test::MeasuredCircularSilencer, 250 mm, is measured at 100 and 200 l/s: 2.04 and 4.07 m/s.
 const FlowCase MeasuredCases[] = {
     {"NoFlow", 0, ""},
     {"JustBelowTheLowestPoint", 99.9,
@@ -81,7 +61,7 @@ const FlowCase MeasuredCases[] = {
 TEST_P(MeasuredSilencer, WarnsOutsideTheMeasuredFlows)
 {
     project.ConnectionDim = 250;
-    const VHashProduct product = MeasuredCircular();
+    const VHashProduct product = test::MeasuredCircularSilencer();
     VCircSilencer silencer;
     silencer.AssignProduct(&product);
     silencer.flow = GetParam().flow;
@@ -177,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(, UnmeasuredSilencer,
 // ---- Attenuation at the cap ----
 
 // The sized family's 1000 Hz band: 60 e^(-0.009 c) (1.5 - 0.1) gives 53.6 dB at
-// a 50 mm gap, above its 50 dB cap, and 27.6 dB at 100 mm.
+// a 50 mm gap, above its 50 dB cap, and 34.2 dB at 100 mm.
 TEST_F(ValidityTest, NamesTheBandsCutToTheCap)
 {
     const VHashProduct product = test::SizedRectProduct();
@@ -224,19 +204,12 @@ VHashProduct DamperProduct()
     VHashProduct p;
     p.ProductId = 50001;
     p.ClassName = QStringLiteral("VCircDamper");
-    for (const auto& [id, factor] : {std::pair{1, 1.0}, std::pair{3, 4.0}}) {
-        TCurve curve;
-        curve.CurveId = id;
-        curve.CurveFlow1 = 50;
-        curve.CurveFlow2 = 200;
-        curve.CurvePressure1 = 2 * factor;
-        curve.CurvePressure2 = 32 * factor;
-        p.Curves.push_back(curve);
-    }
+    p.Curves = {test::SquareLawCurve(1, 0.0008, 50, 200), test::SquareLawCurve(3, 0.0032, 50, 200)};
     return p;
 }
 
-struct DamperCase
+// A working point and the warnings it gives ("" for none).
+struct WorkingPointCase
 {
     const char* name;
     double flow;
@@ -244,9 +217,9 @@ struct DamperCase
     const char* expected;
 };
 
-using DamperWarnings = ValidityCases<DamperCase>;
+using DamperWarnings = ValidityCases<WorkingPointCase>;
 
-const DamperCase DamperCases[] = {
+const WorkingPointCase DamperCases[] = {
     {"BelowTheOpenCurve", 100, 7.9,
      "pressure: pressure drop 7.9 Pa is below 8 Pa, what the damper gives fully open at 100 l/s; no blade "
      "position gives it"},
@@ -282,19 +255,11 @@ TCurve FlowCurve(int id, double k, double lowest, double highest)
     return curve;
 }
 
-struct DeviceCase
-{
-    const char* name;
-    double flow;
-    double pressure;
-    const char* expected;
-};
-
-using DeviceWarnings = ValidityCases<DeviceCase>;
+using DeviceWarnings = ValidityCases<WorkingPointCase>;
 
 // Open 40 to 200 l/s at k 0.001, throttled 60 to 180 l/s at k 0.004. At 100
 // l/s the curves give 10 and 40 Pa.
-const DeviceCase DeviceCases[] = {
+const WorkingPointCase DeviceCases[] = {
     {"InsideBoth", 100, 20, ""},
     {"BelowTheThrottledCurve", 50, 5,
      "flow: flow 50 l/s is below the lowest measured 60 l/s of the device's curves at this pressure drop; "
