@@ -61,6 +61,7 @@ void AddFlowOutside(Warnings& warnings, double flow, const FlowRange& range,
                                           limitText(below ? range.Lowest : range.Highest), consequence)});
 }
 
+// Writes a limit as "Q l/s of OWNER".
 std::function<QString(double)> FlowOf(const QString& owner)
 {
     return [owner](double q) { return QStringLiteral("%1 l/s of %2").arg(Number(q), owner); };
