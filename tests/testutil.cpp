@@ -55,6 +55,25 @@ TSoundPoint SoundPoint(double flow, double pressure, const RealSpectrum& spectru
     return point;
 }
 
+VHashProduct MeasuredCircularSilencer()
+{
+    VHashProduct p;
+    p.ProductId = 20001;
+    p.ClassName = QStringLiteral("VCircSilencer");
+    p.ModelName = QStringLiteral("CSA");
+    p.Attenuation = {2, 4, 9, 16, 20, 18, 12, 8};
+    TMeasure m;
+    m.ConnectionSizes = {250, 0, 0, 0, 0, 0};
+    m.OuterSizes1 = {400, 0, 0, 0, 0, 0};
+    m.Lengths = {900, 0, 0, 0, 0, 0};
+    p.Measures = {m};
+    p.FlowPoint1 = 100;
+    p.FlowPoint2 = 200;
+    p.PressurePoint1 = 20;
+    p.PressurePoint2 = 80;
+    return p;
+}
+
 QByteArray VersionOneLibrary(const VHashProduct& product)
 {
     // Behind the duct rows: BaffleShapeText, ProductGroup, KeyPartB, KeyText,

@@ -54,6 +54,10 @@ TCurve SquareLawCurve(int id, double k, double q1, double q2);
 // A measured sound spectrum at an operating point (flow, pressure).
 TSoundPoint SoundPoint(double flow, double pressure, const RealSpectrum& spectrum);
 
+// A measured straight circular silencer, product 20001 "CSA": connection 250 mm,
+// outer 400 mm, 900 mm long, measured at 100 l/s (20 Pa) and 200 l/s (80 Pa).
+VHashProduct MeasuredCircularSilencer();
+
 // A library image holding this record as a version-1 record (without the
 // sized circular duct rows). BaffleShapeText and KeyText must be empty.
 QByteArray VersionOneLibrary(const VHashProduct& product);

@@ -4,6 +4,7 @@
 // writes its results with its own WriteXml.
 
 #include "cli.h"
+#include "warningsjson.h"
 
 #include "acoustics/levels.h"
 #include "acoustics/textutil.h"
@@ -431,6 +432,7 @@ int RunComponentCommand(Arguments& args)
     const double pressure = component->PressureDrop();
     const RealSpectrum attenuation = component->attenuation;
     const WholeSpectrum generation = component->soundgeneration;
+    const std::vector<ValidityWarning> warnings = ComponentWarnings(*component);
     component->ProductName(); // duct parts and tees name themselves by their sizes
 
     XmlElement written = document.createElement(QStringLiteral("component"));
@@ -453,6 +455,7 @@ int RunComponentCommand(Arguments& args)
         result.insert(QStringLiteral("position"), *panel.damperPosition);
     if (panel.insideWorkingArea)
         result.insert(QStringLiteral("insideworkingarea"), *panel.insideWorkingArea);
+    InsertWarnings(result, warnings);
     PrintJson(result);
     return Ok;
 }

@@ -102,7 +102,9 @@ const char* const UsageText =
     "      product and its stored inputs; one without its product stays as stored and is named\n"
     "\n"
     "JSON goes to standard output, messages to standard error. Exit codes: 0 success,\n"
-    "1 bad input or a failed operation, 2 wrong usage.\n";
+    "1 bad input or a failed operation, 2 wrong usage.\n"
+    "A value computed outside what its data cover is not refused: the silencer and component\n"
+    "results and project show list it under \"warnings\" [{field, text}].\n";
 
 } // namespace
 

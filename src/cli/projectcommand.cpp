@@ -1,6 +1,7 @@
 // project show | recalc
 
 #include "cli.h"
+#include "warningsjson.h"
 
 #include "acoustics/languagetext.h"
 #include "acoustics/textutil.h"
@@ -10,6 +11,7 @@
 #include "project/projectfile.h"
 #include "project/recalc.h"
 #include "room/local.h"
+#include "room/roomvalidity.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -38,6 +40,7 @@ QJsonObject ComponentJson(VBaseComponent& c)
     o.insert(QStringLiteral("sumlwbefore"), c.TotalLwBefore());
     o.insert(QStringLiteral("sumlwafter"), c.TotalLwAfter());
     o.insert(QStringLiteral("totalgeneration"), c.TotalGeneration());
+    InsertWarnings(o, ComponentWarnings(c));
     return o;
 }
 
@@ -88,6 +91,7 @@ QJsonObject RoomJson(VProject& project, VLocal& room, CalculationMode mode)
     o.insert(QStringLiteral("TotalLevel"), total);
     o.insert(QStringLiteral("SupplyRequirement"), room.SupplyRequirement());
     o.insert(QStringLiteral("ExhaustRequirement"), room.ExhaustRequirement());
+    InsertWarnings(o, RoomWarnings(room, project.RoomWindowOption));
     project.CalcMode = previousMode;
     return o;
 }

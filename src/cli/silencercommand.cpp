@@ -5,6 +5,7 @@
 #include "cli.h"
 #include "selection/silencercalc.h"
 #include "selection/singlesilencer.h"
+#include "warningsjson.h"
 
 #include "acoustics/textutil.h"
 #include "components/circsilencer.h"
@@ -163,6 +164,7 @@ int RunSilencerCommand(Arguments& args)
         result = CircJson(dynamic_cast<VBaseCircSilencer&>(*computed.Silencer), computed);
     result.insert(QStringLiteral("exchangeRecord"),
                   computed.Silencer->WriteExchangeRecord(project.FileNameText));
+    InsertWarnings(result, ComponentWarnings(*computed.Silencer));
     PrintJson(result);
     return Ok;
 }

@@ -471,7 +471,7 @@ TEST_F(SelectCliTest, CsvIsTheTableSortedByAColumn)
         const std::vector<QStringList> rows = ParseCsv(r.out);
         ASSERT_GE(rows.size(), 3u) << r.out.toStdString(); // the header and the rejected candidates
         const QStringList& header = rows[0];
-        ASSERT_EQ(header.size(), 17) << header.join('|').toStdString();
+        ASSERT_EQ(header.size(), 20) << header.join('|').toStdString();
         EXPECT_EQ(header.mid(0, 9), (QStringList{"#", "Product", "Width", "Height", "Length", "Price idx",
                                                  "Pa", "After dB(A)", "Noise dB(A)"}));
         const qsizetype column = QString::fromLatin1(order) == QLatin1String("price")      ? 5
@@ -481,7 +481,7 @@ TEST_F(SelectCliTest, CsvIsTheTableSortedByAColumn)
                                                                                            : 1;
         QStringList indexes;
         for (std::size_t i = 1; i < rows.size(); ++i) {
-            ASSERT_EQ(rows[i].size(), 17);
+            ASSERT_EQ(rows[i].size(), 20);
             indexes << rows[i][0];
             if (i == 1)
                 continue;

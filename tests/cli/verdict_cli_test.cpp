@@ -122,7 +122,8 @@ TEST_F(VerdictCliTest, StrictKeepsOnlySizedSilencersThatMeetTheRequirement)
     int warned = 0;
     for (const auto& [c, accepted] : Candidates(loose)) {
         EXPECT_EQ(Texts(c.value(QStringLiteral("reasons"))).isEmpty(), accepted);
-        const QStringList warnings = Texts(c.value(QStringLiteral("warnings")));
+        const QStringList warnings =
+            Texts(c.value(QStringLiteral("warnings"))).filter(QStringLiteral("gap sized without flow noise"));
         if (!accepted || warnings.isEmpty())
             continue;
         ++warned;
@@ -142,7 +143,9 @@ TEST_F(VerdictCliTest, StrictKeepsOnlySizedSilencersThatMeetTheRequirement)
         if (!accepted)
             continue;
         ++kept;
-        EXPECT_TRUE(Texts(c.value(QStringLiteral("warnings"))).isEmpty());
+        EXPECT_TRUE(Texts(c.value(QStringLiteral("warnings")))
+                        .filter(QStringLiteral("gap sized without flow noise"))
+                        .isEmpty());
         EXPECT_GE(c.value(QStringLiteral("totalMargin")).toDouble(), 0);
         EXPECT_LE(c.value(QStringLiteral("sumlwafter")).toDouble(), 65);
     }

@@ -316,6 +316,7 @@ void VBaseSilencer::CopySilencerFieldsTo(VBaseSilencer& target) const
     target.reqnoisesum = reqnoisesum;
     target.pafactor = pafactor;
     target.IsInserted = IsInserted;
+    target.cappedbands = cappedbands;
 }
 
 QString VBaseSilencer::WriteExchangeRecord(const QString& fileText)

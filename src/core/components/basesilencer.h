@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <bitset>
 #include <memory>
 #include <optional>
 
@@ -88,6 +89,13 @@ public:
     // chain (in the room, the room's levels); none when it judged this
     // silencer's own output. Not kept in files.
     std::optional<RealSpectrum> passedlevels;
+    // The bands whose attenuation CalcAttenuation cut to the cap.
+    std::bitset<BandCount> cappedbands;
+
+    // Attenuation is cut to this, dB (the sized rectangular family has its own cap).
+    static constexpr double AttenuationCap = 60;
+    // Air velocity in a silencer's free section up to which its data hold, m/s.
+    static constexpr double MaxFreeVelocity = 20;
 
 protected:
     // Class fields that CopySilencerTo carries over before the product is

@@ -20,7 +20,6 @@ namespace {
 
 constexpr double HalfDensity = 0.6;        // rho/2 of air, kg/m3
 constexpr double KinematicVisc = 1.509e-5; // m2/s
-constexpr double AttenuationCap = 60;
 
 // Cross-section of a round duct of diameter d (mm), m2.
 double RoundArea(int d)
@@ -148,6 +147,7 @@ void VBaseCircSilencer::CalcAttenuation(const VHashProduct* record, double)
         return;
     for (std::size_t k = 0; k < BandCount; ++k)
         attenuation[k] = RoundHalfEven(record->Attenuation[k]);
+    cappedbands.reset();
 }
 
 void VBaseCircSilencer::AssignProduct(const VHashProduct* record)
@@ -304,6 +304,7 @@ void VCircSilencer::CalcAttenuation(const VHashProduct* record, double value)
         if (std::isnan(result))
             result = 0;
         attenuation[static_cast<std::size_t>(k)] = std::min(result, AttenuationCap);
+        cappedbands[static_cast<std::size_t>(k)] = result > AttenuationCap;
     }
 }
 

@@ -292,17 +292,22 @@ const TCurve* VBaseDiffusor::UpperCurve(double p) const
     return nullptr;
 }
 
-template <typename Level> double VBaseDiffusor::BracketedLevel(Level level) const
+std::pair<const TCurve*, const TCurve*> VBaseDiffusor::BracketingCurves() const
 {
     const TCurve* lo = LowerCurve(pressure);
     const TCurve* hi = UpperCurve(pressure);
-    if (!lo || !hi) {
-        // At or above the last curve's pressure nothing brackets the point: the
-        // last (most closed) curve stands for it.
-        lo = hi = LastCurve();
-        if (!lo)
-            return 0;
-    }
+    if (lo && hi)
+        return {lo, hi};
+    // At or above the last curve's pressure nothing brackets the point: the
+    // last (most closed) curve stands for it.
+    return {LastCurve(), LastCurve()};
+}
+
+template <typename Level> double VBaseDiffusor::BracketedLevel(Level level) const
+{
+    const auto [lo, hi] = BracketingCurves();
+    if (!lo)
+        return 0;
     if (lo == hi)
         return level(*lo);
     const double pLo = CurvePressure(*lo, flow);

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 
 namespace zs {
 
@@ -92,6 +93,10 @@ public:
     // below every curve); nullptr when no curve lies above P.
     const TCurve* LowerCurve(double p) const;
     const TCurve* UpperCurve(double p) const;
+    // The two curves the levels are interpolated between at the device's
+    // pressure drop; the last curve twice where none lies above it; nullptrs
+    // without curves.
+    std::pair<const TCurve*, const TCurve*> BracketingCurves() const;
     // Levels at the device's pressure drop, interpolated between the bracketing
     // curves. A pressure at or above the last curve takes the last curve; 0
     // without curves.

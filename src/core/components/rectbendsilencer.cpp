@@ -17,7 +17,6 @@ namespace {
 
 constexpr double HalfDensity = 0.6; // rho/2 of air, kg/m3
 constexpr double BendLossCoefficient = 0.45;
-constexpr double AttenuationCap = 60;
 // Row of the bend's width exponent in the record's model rows; K, a and b are rows 0 to 2.
 constexpr std::size_t WidthExponentRow = 9;
 
@@ -68,7 +67,9 @@ void VRectBendSilencer::CalcAttenuation(const VHashProduct* record, double)
                        legs[k];
         if (std::isnan(value))
             value = 0;
-        attenuation[k] = std::min<double>(RoundHalfEven(value), AttenuationCap);
+        const double rounded = RoundHalfEven(value);
+        attenuation[k] = std::min(rounded, AttenuationCap);
+        cappedbands[k] = rounded > AttenuationCap;
     }
 }
 

@@ -22,7 +22,6 @@ namespace {
 
 constexpr double HalfDensity = 0.6;        // rho/2 of air, kg/m3
 constexpr double KinematicVisc = 1.509e-5; // m2/s
-constexpr double AttenuationCap = 60;
 
 // Rows of the straight model: K, thickness exponent a, gap exponent b,
 // side-baffle exponent c, L0, A0, gap threshold g, linear slope m and intercept i.
@@ -299,6 +298,7 @@ void VBaseRectSilencer::CalcAttenuation(const VHashProduct* record, double)
             value += (reference - r[RowA0][k]) / span * (calclength - model.referenceLength);
         if (std::isnan(value))
             value = 0;
+        cappedbands[k] = value > AttenuationCap;
         value = std::min(value, AttenuationCap);
         attenuation[k] = record ? RoundHalfEven(value) : value;
     }
@@ -629,6 +629,7 @@ void VRectSilencer::CalcAttenuation(const VHashProduct* record, double value)
     for (int k = 0; k < BandCount; ++k) {
         const double a = SizedAttenuation(k, c);
         attenuation[static_cast<std::size_t>(k)] = value > 0 ? a : RoundHalfEven(a);
+        cappedbands[static_cast<std::size_t>(k)] = a >= SizedAttenuationCap;
     }
 }
 

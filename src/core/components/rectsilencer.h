@@ -171,6 +171,10 @@ public:
     bool HasSizedRectRecord() const;
     // Sized family: attenuation of one band at gap c (mm), capped, not rounded.
     double SizedAttenuation(int band, double c) const;
+    // Sized family: air velocity in gaps of c mm beside its baffles at face velocity v, m/s.
+    static double SizedGapVelocity(double v, double c);
+    // The sized family's attenuation is cut to this, dB.
+    static constexpr double SizedAttenuationCap = 50;
     // Sized family: regenerated sound at gap `gap` (Gap() when 0 or less).
     void CalculateSized(double gap = 0);
 

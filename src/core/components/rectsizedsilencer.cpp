@@ -19,14 +19,11 @@ namespace zs {
 
 namespace {
 
-constexpr double HalfDensity = 0.6; // rho/2 of air, kg/m3
-constexpr double SizedBaffle = 200; // mm
-constexpr double SizedAttenuationCap = 50;
+constexpr double HalfDensity = 0.6;  // rho/2 of air, kg/m3
+constexpr double SizedBaffle = 200;  // mm
 constexpr double NarrowestGap = 50;  // mm
 constexpr double WidestGap = 200;    // mm
 constexpr double GapTolerance = 0.1; // mm
-// Gap velocity the required face area allows, m/s.
-constexpr double MaxGapVelocity = 20;
 
 double SizedAttenuationOf(const VHashProduct& record, int band, double c, int calclength)
 {
@@ -46,7 +43,7 @@ double SizedAttenuationOf(const VHashProduct& record, int band, double c, int ca
         value = std::pow(effective, w) * a * std::exp(b * c);
     if (std::isnan(value))
         value = 0;
-    return std::min(value, SizedAttenuationCap);
+    return std::min(value, VRectSilencer::SizedAttenuationCap);
 }
 
 // The widest gap in [50, 200] where f is still positive, by halving the
@@ -66,6 +63,11 @@ double Bisect(const std::function<double(double)>& f)
 }
 
 } // namespace
+
+double VRectSilencer::SizedGapVelocity(double v, double c)
+{
+    return (c + SizedBaffle) * v / c;
+}
 
 double VRectSilencer::SizedAttenuation(int band, double c) const
 {
@@ -97,7 +99,7 @@ void VRectSilencer::CalculateSized(double gap)
     for (std::size_t k = 0; k < BandCount; ++k) {
         double level;
         if (system == SystemSide::Supply) {
-            const double gapVelocity = (c + SizedBaffle) * v / c;
+            const double gapVelocity = SizedGapVelocity(v, c);
             level = std::log10(gapVelocity) * rows[0][k] + rows[1][k] + areaLevel;
         } else if (system == SystemSide::Exhaust) {
             level = c * c * rows[2][k] + c * rows[3][k] + rows[4][k] + std::log10(v) * rows[5][k] + areaLevel;
@@ -159,7 +161,7 @@ double VRectSilencer::RequiredFaceArea()
     double pressureLimited = std::numeric_limits<double>::infinity();
     if (loss > 0)
         pressureLimited = std::sqrt(std::max(ReqPressureDrop, 0.0) / loss / HalfDensity);
-    const double gapLimited = gap + SizedBaffle != 0 ? gap * MaxGapVelocity / (gap + SizedBaffle) : 0;
+    const double gapLimited = gap + SizedBaffle != 0 ? gap * MaxFreeVelocity / (gap + SizedBaffle) : 0;
     const double v = std::min(pressureLimited, gapLimited);
     if (!(v > 0) || !std::isfinite(v))
         return 0;

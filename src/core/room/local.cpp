@@ -54,26 +54,36 @@ double VLocal::FloorArea() const
     return length * width;
 }
 
+double VLocal::SurfaceArea() const
+{
+    return 2 * (length * width + width * height + length * height);
+}
+
+double VLocal::Volume() const
+{
+    return length * width * height;
+}
+
 double VLocal::RoomSurface()
 {
-    surface = 2 * (length * width + width * height + length * height);
+    surface = SurfaceArea();
     return surface;
 }
 
 double VLocal::RoomVolume()
 {
-    volume = length * width * height;
+    volume = Volume();
     return volume;
 }
 
-double VLocal::AbsorptionArea(int band)
+double VLocal::AbsorptionArea(int band) const
 {
     if (octavets) {
-        const double v = RoomVolume();
+        const double v = Volume();
         const double ts = Ts(band);
         return v > 0 && ts > 0 ? 0.16 * v / ts : 0;
     }
-    const double s = RoomSurface();
+    const double s = SurfaceArea();
     return s > 0 && alfavalue > 0 ? alfavalue * s : 0;
 }
 

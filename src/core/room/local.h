@@ -39,14 +39,16 @@ public:
 
     bool IsSurroundings() const { return surroundings_; }
 
-    // Geometry, m, m^2, m^3. Surface and volume are also stored.
+    // Geometry, m, m^2, m^3. RoomSurface and RoomVolume also store theirs.
     double FloorArea() const;
+    double SurfaceArea() const;
+    double Volume() const;
     double RoomSurface();
     double RoomVolume();
 
     // Sabine absorption area A of a band: from the per-band reverberation time
     // when that is given, else alfa * S. 0 when it cannot be formed.
-    double AbsorptionArea(int band);
+    double AbsorptionArea(int band) const;
     // Reverberation time of a band as shown: the stored one when given per
     // band, else 0.16 V / (alfa S).
     double ReverberationTime(int band);

@@ -2,6 +2,7 @@
 
 #include "acoustics/levels.h"
 #include "components/rectsilencer.h"
+#include "components/validity.h"
 #include "project/project.h"
 
 #include <algorithm>
@@ -205,7 +206,8 @@ CandidateVerdict ExplainCandidate(const VProject& project, VBaseSilencer& candid
         v.Reasons << QStringLiteral("pressure drop %1 %2, %3 %2 over %4 %2")
                          .arg(Number(drop), project.PressureUnit(), Excess(drop - limit), Number(limit));
     }
-    // The component's own validity warnings join the warnings here.
+    for (const ValidityWarning& warning : ComponentWarnings(candidate))
+        v.Warnings << warning.Text;
     v.Accepted = v.Reasons.isEmpty();
     return v;
 }

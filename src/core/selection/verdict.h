@@ -36,6 +36,9 @@ struct CandidateVerdict
     int GoverningBand = 0;
     // Empty exactly when accepted.
     QStringList Reasons;
+    // What is doubtful: a sized gap that misses with its own flow noise, and
+    // the product's validity warnings (a flow outside the measured range, a
+    // band at the attenuation cap).
     QStringList Warnings;
 };
 

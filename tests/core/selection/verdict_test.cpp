@@ -24,6 +24,13 @@ using namespace zs::test;
 
 namespace {
 
+// The warnings of a sized gap that misses with its own flow noise (the
+// product's validity warnings may come beside them).
+QStringList GapWarnings(const CandidateVerdict& v)
+{
+    return v.Warnings.filter(QStringLiteral("gap sized without flow noise"));
+}
+
 struct VerdictTest : SearchFixture
 {
     // Every candidate's verdict agrees with the list the search put it in.
@@ -319,13 +326,14 @@ TEST_F(VerdictTest, SizedGapWithoutFlowNoiseWarnsAndStrictNarrowsIt)
     for (VBaseSilencer* s : Silencers(project.Accepted)) {
         const CandidateVerdict v = ExplainCandidate(project, *s, SelectionWindow::SoundPower);
         const bool met = s->RequirementTest(true);
-        EXPECT_EQ(v.Warnings.isEmpty(), met);
+        const QStringList gap = GapWarnings(v);
+        EXPECT_EQ(gap.isEmpty(), met);
         if (met)
             continue;
         ++warned;
-        ASSERT_EQ(v.Warnings.size(), 1);
+        ASSERT_EQ(gap.size(), 1);
         const int over = static_cast<int>(s->TotalLwAfter()) - 65;
-        EXPECT_EQ(v.Warnings[0].toStdString(),
+        EXPECT_EQ(gap[0].toStdString(),
                   QStringLiteral("gap sized without flow noise: with it total %1 dB(A), %2 dB over 65 dB(A)")
                       .arg(s->TotalLwAfter())
                       .arg(over)
@@ -340,8 +348,7 @@ TEST_F(VerdictTest, SizedGapWithoutFlowNoiseWarnsAndStrictNarrowsIt)
     for (VBaseSilencer* s : Silencers(project.Accepted)) {
         EXPECT_TRUE(s->RequirementTest(true));
         EXPECT_LE(s->pressure, project.MaxPressure);
-        const CandidateVerdict v = ExplainCandidate(project, *s, SelectionWindow::SoundPower);
-        EXPECT_TRUE(v.Warnings.isEmpty());
+        EXPECT_TRUE(GapWarnings(ExplainCandidate(project, *s, SelectionWindow::SoundPower)).isEmpty());
         auto* r = dynamic_cast<VRectSilencer*>(s);
         EXPECT_EQ(r->width, r->bnum1 * (200 + r->baffledistance));
         EXPECT_TRUE(ProportionAllowed(r->width, r->height));
