@@ -29,12 +29,17 @@ QString TextTable::Line(const QStringList& cells) const
     return line + QLatin1Char('\n');
 }
 
-QString TextTable::Text() const
+QStringList TextTable::Titles() const
 {
     QStringList titles;
     for (const Column& column : columns_)
         titles << column.Title;
-    QString text = Line(titles);
+    return titles;
+}
+
+QString TextTable::Text() const
+{
+    QString text = Line(Titles());
     for (const QStringList& row : rows_)
         text += Line(row);
     return text;
@@ -58,10 +63,7 @@ QString TextTable::Csv() const
             out << CsvCell(cell.trimmed());
         return out.join(QLatin1Char(',')) + QLatin1Char('\n');
     };
-    QStringList titles;
-    for (const Column& column : columns_)
-        titles << column.Title;
-    QString text = line(titles);
+    QString text = line(Titles());
     for (const QStringList& row : rows_)
         text += line(row);
     return text;

@@ -38,6 +38,7 @@ public:
     void Print(bool csv) const;
 
 private:
+    QStringList Titles() const;
     QString Line(const QStringList& cells) const;
 
     std::vector<Column> columns_;

@@ -7,14 +7,6 @@
 
 namespace zs {
 
-QString BandLabel(int band)
-{
-    if (band < 0 || band >= BandCount)
-        return {};
-    const int hz = BandFrequencies[static_cast<std::size_t>(band)];
-    return hz >= 1000 ? QString::number(hz / 1000) + QLatin1Char('k') : QString::number(hz);
-}
-
 SpectrumChart::SpectrumChart(QWidget* parent)
     : QChartView(parent), frequencyAxis_(new QBarCategoryAxis), levelAxis_(new QValueAxis)
 {

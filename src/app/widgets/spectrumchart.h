@@ -4,7 +4,7 @@
 // one curve per spectrum, with titles, a level range and labels on the curves.
 // The legend starts hidden (chart()->legend() shows it).
 
-#include "acoustics/spectrum.h"
+#include "acoustics/levels.h"
 
 #include <QChartView>
 #include <QString>
@@ -14,9 +14,6 @@ class QValueAxis;
 class QBarCategoryAxis;
 
 namespace zs {
-
-// The short band names of headers and axes: "63", "125", "250", "500", "1k", "2k", "4k", "8k".
-QString BandLabel(int band);
 
 class SpectrumChart : public QChartView
 {

@@ -41,6 +41,14 @@ template <typename Spectrum> double RatingOf(const Spectrum& levels, LevelUnit u
 
 } // namespace
 
+QString BandLabel(int band)
+{
+    if (band < 0 || band >= BandCount)
+        return {};
+    const int hz = BandFrequencies[static_cast<std::size_t>(band)];
+    return hz >= 1000 ? QString::number(hz / 1000) + QLatin1Char('k') : QString::number(hz);
+}
+
 QString LevelUnitText(LevelUnit unit)
 {
     switch (unit) {

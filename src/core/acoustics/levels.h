@@ -21,6 +21,10 @@ enum class LevelUnit
 };
 
 // "dB(A)", "dB(C)", "NR", "NC".
+// The short band name of headers, axes and field names: "63", "125", "250",
+// "500", "1k", "2k", "4k", "8k"; empty outside 0 to 7.
+QString BandLabel(int band);
+
 QString LevelUnitText(LevelUnit unit);
 // The unit of one of the four exact texts; nothing for any other text.
 std::optional<LevelUnit> LevelUnitFromText(const QString& text);

@@ -29,12 +29,6 @@ QString RangeText(double lowest, double highest, const QString& unit)
         unit);
 }
 
-QString BandFieldSuffix(int band)
-{
-    const int f = BandFrequencies[static_cast<std::size_t>(band)];
-    return f >= 1000 ? QStringLiteral("%1k").arg(f / 1000) : QString::number(f);
-}
-
 template <typename Spectrum>
 std::optional<InputProblem> FirstBandOutside(const QString& fieldPrefix, const QString& name,
                                              const Spectrum& bands, const InputRange& range)
@@ -43,7 +37,7 @@ std::optional<InputProblem> FirstBandOutside(const QString& fieldPrefix, const Q
         const double value = bands[static_cast<std::size_t>(k)];
         if (value >= range.Lowest && value <= range.Highest)
             continue;
-        return RefusedInput(fieldPrefix.isEmpty() ? QString() : fieldPrefix + BandFieldSuffix(k),
+        return RefusedInput(fieldPrefix.isEmpty() ? QString() : fieldPrefix + BandLabel(k),
                             QStringLiteral("%1: %2 at %3 Hz is outside %4")
                                 .arg(name, WithUnit(ValueText(value), QLatin1String(range.Unit)))
                                 .arg(BandFrequencies[static_cast<std::size_t>(k)])

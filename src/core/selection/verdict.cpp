@@ -160,12 +160,6 @@ bool JudgedByGapSizing(const VBaseSilencer& candidate, SelectionWindow window)
     return window != SelectionWindow::Request && sized && sized->HasSizedRectRecord();
 }
 
-QString BandLabel(int band)
-{
-    const int f = BandFrequencies[static_cast<std::size_t>(band)];
-    return f >= 1000 ? QStringLiteral("%1k").arg(f / 1000) : QString::number(f);
-}
-
 CandidateVerdict ExplainCandidate(const VProject& project, VBaseSilencer& candidate, SelectionWindow window)
 {
     const Finding f = window == SelectionWindow::Attenuation ? AttenuationFinding(project, candidate)

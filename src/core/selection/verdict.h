@@ -51,7 +51,4 @@ bool PressureWithinLimit(const VProject& project, double drop);
 // sizing (which leaves flow noise out) rather than on the requirement test.
 bool JudgedByGapSizing(const VBaseSilencer& candidate, SelectionWindow window);
 
-// The band as the tables head it: "63" ... "500", "1k" ... "8k".
-QString BandLabel(int band);
-
 } // namespace zs
