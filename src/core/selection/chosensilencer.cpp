@@ -107,6 +107,27 @@ const QString& FieldName(SizeField field)
     return names[static_cast<int>(field)];
 }
 
+DimensionField Field(DimensionSlot slot, int labelId, int value, const QString& suffix = QString())
+{
+    return {slot, labelId, LanguageText(labelId) + suffix, value};
+}
+
+// The baffle text of a straight rectangular silencer, shown except for the
+// products the window leaves it out for.
+std::optional<QString> BaffleTextOf(const VBaseRectSilencer& s, DetailsWindow window)
+{
+    const int id = s.AssignedProductId();
+    const bool offset = dynamic_cast<const VRectOffsetSilencer*>(&s) != nullptr;
+    bool shown = false;
+    if (window == DetailsWindow::Results)
+        shown = offset ? id != 97160 : id != 97158 && id != 97159;
+    else if (window == DetailsWindow::QuickList)
+        shown = offset ? id != 97156 : id != 97158 && id != 97159;
+    if (!shown)
+        return std::nullopt;
+    return QStringLiteral("%1/%2").arg(s.AverageThickness()).arg(s.NominalGap());
+}
+
 } // namespace
 
 QString FireClassText(const VBaseSilencer& s)
@@ -271,6 +292,39 @@ ResultMarks MarkResults(VBaseSilencer& s, bool perBand)
     if (s.ReqPressureDrop > 0)
         marks.PressureOver = s.PressureDrop() > s.ReqPressureDrop;
     return marks;
+}
+
+Dimensions DimensionsOf(VBaseSilencer& silencer, DetailsWindow window)
+{
+    using Slot = DimensionSlot;
+    Dimensions d;
+    auto& f = d.Fields;
+    if (const auto* bend = dynamic_cast<const VRectBendSilencer*>(&silencer)) {
+        const bool list = window == DetailsWindow::SilencerList;
+        f = {Field(Slot::Inner, list ? 13040 : 2560, bend->width),
+             Field(Slot::Outer, list ? 13030 : 5250, bend->height),
+             Field(Slot::Length1, 13050, bend->length1), Field(Slot::Length2, 13060, bend->Length2)};
+    } else if (const auto* rect = dynamic_cast<const VBaseRectSilencer*>(&silencer)) {
+        f = {Field(Slot::Inner, 2560, rect->width), Field(Slot::Outer, 5250, rect->height),
+             Field(Slot::Length1, 13020, rect->length1)};
+        if (dynamic_cast<const VRectOffsetSilencer*>(rect) && window != DetailsWindow::SilencerList)
+            f.insert(f.begin() + 2, Field(Slot::OuterWidth, 2520, rect->width + 200, QStringLiteral(", A")));
+        d.BaffleText = BaffleTextOf(*rect, window);
+    } else if (const auto* rectCirc = dynamic_cast<const VRectCircSilencer*>(&silencer)) {
+        f = {Field(Slot::Inner, 13000, rectCirc->InnerDIM), Field(Slot::Outer, 13300, rectCirc->OuterDIM),
+             Field(Slot::Length1, 13020, rectCirc->length1), Field(Slot::Length2, 13310, rectCirc->Width)};
+    } else if (const auto* circBend = dynamic_cast<const VCircBendSilencer*>(&silencer)) {
+        f = {Field(Slot::Inner, 13000, circBend->InnerDIM), Field(Slot::Outer, 7540, circBend->OuterDIM)};
+    } else if (const auto* circ = dynamic_cast<const VBaseCircSilencer*>(&silencer)) {
+        f = {Field(Slot::Inner, 13000, circ->ConnectionDiameter()), Field(Slot::Outer, 7540, circ->OuterDIM),
+             Field(Slot::Length1, 13020, circ->length1)};
+    }
+    return d;
+}
+
+QString BaffleTextLabel()
+{
+    return LanguageText(16330) + QStringLiteral(" (Bt/Bd)");
 }
 
 std::optional<InputProblem> SizeProblem(SizeField field, std::optional<int> value, int productId)

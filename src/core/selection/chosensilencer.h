@@ -17,6 +17,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace zs {
 
@@ -111,6 +112,49 @@ struct ResultMarks
 // The silencer against the requirements it was selected for (its own, not
 // the project's latest search), unrounded values deciding.
 ResultMarks MarkResults(VBaseSilencer& silencer, bool perBand);
+
+// ---- The measure tab ----
+
+// The windows that show a silencer's details.
+enum class DetailsWindow
+{
+    Results,      // the results windows
+    SilencerList, // the silencer list of the sound power selection
+    QuickList     // the quick selection's list
+};
+
+// The places of the measure tab: two cross-section values, the outer width of
+// an offset silencer and two lengths.
+enum class DimensionSlot
+{
+    Inner,
+    Outer,
+    OuterWidth,
+    Length1,
+    Length2
+};
+
+struct DimensionField
+{
+    DimensionSlot Slot = DimensionSlot::Inner;
+    // Its caption: the language text, ", A" added for the outer width.
+    int LabelId = 0;
+    QString Label;
+    int Value = 0;
+};
+
+// What the measure tab shows of a silencer, by class: the fields in slot
+// order (a slot not listed is hidden) and the baffle text "thickness/gap" of
+// the nominal baffles where the window shows it (captioned BaffleTextLabel()).
+// Circular silencers show their connection diameter as the inner one.
+struct Dimensions
+{
+    std::vector<DimensionField> Fields;
+    std::optional<QString> BaffleText;
+};
+Dimensions DimensionsOf(VBaseSilencer& silencer, DetailsWindow window);
+// "Baffle thickness/air gap (Bt/Bd)".
+QString BaffleTextLabel();
 
 // ---- Size adjustment of the sized families in a results window ----
 

@@ -349,6 +349,81 @@ TEST_F(ChosenSilencer, MarksJudgeTheSilencersOwnRequirement)
     EXPECT_FALSE(LwAfterRequirementOf(s).has_value());
 }
 
+// "slot:label=value" for each field, and the baffle text.
+QString DimensionsText(VBaseSilencer& s, DetailsWindow window)
+{
+    const Dimensions d = DimensionsOf(s, window);
+    QStringList parts;
+    for (const DimensionField& f : d.Fields)
+        parts.append(QStringLiteral("%1:%2=%3").arg(static_cast<int>(f.Slot)).arg(f.LabelId).arg(f.Value));
+    if (d.BaffleText)
+        parts.append(*d.BaffleText);
+    return parts.join(QLatin1Char(' '));
+}
+
+TEST_F(ChosenSilencer, MeasureTabByClassAndWindow)
+{
+    const VHashProduct sized = SizedCirc(112481, {});
+    VCircSilencer circ;
+    circ.AssignProduct(&sized);
+    circ.SetInnerDiameter(200);
+    circ.SetOuterDiameter(200);
+    circ.SetLength(1200);
+    VRectCircSilencer rectCirc;
+    rectCirc.InnerDIM = 250;
+    rectCirc.OuterDIM = 600;
+    rectCirc.Width = 900;
+    rectCirc.SetLength(1000);
+    VCircBendSilencer circBend;
+    circBend.InnerDIM = 160;
+    circBend.OuterDIM = 260;
+
+    const VHashProduct fixed = RectProduct(97159);
+    VRectSilencer kwm;
+    Arrange(kwm, 800, 4, 100);
+    kwm.height = 600;
+    kwm.AssignProduct(&fixed);
+    const VHashProduct plain = RectProduct(32001);
+    VRectSilencer straight;
+    Arrange(straight, 800, 4, 100);
+    straight.height = 600;
+    straight.AssignProduct(&plain);
+    const VHashProduct offsetProduct = RectProduct(97160, QStringLiteral("VRectOffsetSilencer"));
+    VRectOffsetSilencer offset;
+    Arrange(offset, 800, 4, 100);
+    offset.height = 600;
+    offset.AssignProduct(&offsetProduct);
+    VRectBendSilencer bend;
+    Arrange(bend, 700, 2, 100);
+    bend.height = 500;
+    bend.Length2 = 600;
+
+    const QString baffles =
+        QStringLiteral("%1/%2").arg(straight.AverageThickness()).arg(straight.NominalGap());
+    const struct
+    {
+        VBaseSilencer* silencer;
+        DetailsWindow window;
+        QString text;
+    } cases[] = {
+        // 112481's connection is its outer diameter; the inner follows the table.
+        {&circ, DetailsWindow::SilencerList, "0:13000=200 1:7540=200 3:13020=1200"},
+        {&rectCirc, DetailsWindow::Results, "0:13000=250 1:13300=600 3:13020=1000 4:13310=900"},
+        {&circBend, DetailsWindow::QuickList, "0:13000=160 1:7540=260"},
+        {&straight, DetailsWindow::Results, "0:2560=800 1:5250=600 3:13020=1200 " + baffles},
+        {&straight, DetailsWindow::SilencerList, "0:2560=800 1:5250=600 3:13020=1200"},
+        {&kwm, DetailsWindow::QuickList, "0:2560=800 1:5250=600 3:13020=1200"},
+        {&offset, DetailsWindow::Results, "0:2560=800 1:5250=600 2:2520=1000 3:13020=1200"},
+        {&offset, DetailsWindow::QuickList, "0:2560=800 1:5250=600 2:2520=1000 3:13020=1200 " + baffles},
+        {&offset, DetailsWindow::SilencerList, "0:2560=800 1:5250=600 3:13020=1200"},
+        {&bend, DetailsWindow::SilencerList, "0:13040=700 1:13030=500 3:13050=1200 4:13060=600"},
+        {&bend, DetailsWindow::Results, "0:2560=700 1:5250=500 3:13050=1200 4:13060=600"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DimensionsText(*c.silencer, c.window), c.text) << c.silencer->classtype.toStdString();
+    EXPECT_EQ(DimensionsOf(offset, DetailsWindow::QuickList).Fields[2].Label, QStringLiteral(", A"));
+}
+
 TEST_F(ChosenSilencer, SizeLimits)
 {
     struct Case
