@@ -5,9 +5,11 @@
 #include "components/circsilencer.h"
 #include "library/hashtable.h"
 #include "library/product.h"
+#include "library/productnumbers.h"
 #include "library/productqueries.h"
 #include "project/current.h"
 #include "project/project.h"
+#include "selection/search.h"
 #include "selection/silencercalc.h"
 
 #include <algorithm>
@@ -27,17 +29,18 @@ constexpr int TextHeightBelow300 = 21520;
 // The requirement a quick-selection silencer carries: none.
 constexpr double NoRequirement = 999;
 
+// Sizes a results window takes, mm; rectangular lengths up to the longest a search takes.
 constexpr int ShortestCircLength = 1000;
 constexpr int LongestCircLength = 20000;
 constexpr int NarrowestFixedBaffles = 400;
 constexpr int NarrowestSized = 500;
 constexpr int LowestRect = 300;
 constexpr int ShortestRectLength = 500;
-constexpr int LongestRectLength = 3000;
 
+// The products named by size and arrangement code.
 bool IsFixedBaffleProduct(int id)
 {
-    return id >= 97158 && id <= 97161;
+    return id >= FirstCodeNamedRectProductId && id <= LastCodeNamedRectProductId;
 }
 
 // The list a chosen silencer goes into: the chain of the side in the room
@@ -84,9 +87,14 @@ InputProblem AtLeast(const QString& field, int mm)
     return LimitProblem(field, TextAtLeast, QStringLiteral(" %1 mm").arg(mm));
 }
 
-InputProblem NotAbove(const QString& field, int mm)
+// A length outside lowest ... highest mm.
+std::optional<InputProblem> LengthProblem(const QString& field, int mm, int lowest, int highest)
 {
-    return LimitProblem(field, TextNotAbove, QStringLiteral(" %1 mm").arg(mm));
+    if (mm < lowest)
+        return AtLeast(field, lowest);
+    if (mm > highest)
+        return LimitProblem(field, TextNotAbove, QStringLiteral(" %1 mm").arg(highest));
+    return std::nullopt;
 }
 
 // Recomputes a working silencer and carries its output down the room chain,
@@ -335,11 +343,7 @@ std::optional<InputProblem> SizeProblem(SizeField field, std::optional<int> valu
     const int v = *value;
     switch (field) {
     case SizeField::CircLength:
-        if (v < ShortestCircLength)
-            return AtLeast(name, ShortestCircLength);
-        if (v > LongestCircLength)
-            return NotAbove(name, LongestCircLength);
-        break;
+        return LengthProblem(name, v, ShortestCircLength, LongestCircLength);
     case SizeField::RectWidth:
         if (IsFixedBaffleProduct(productId) && v < NarrowestFixedBaffles)
             return LimitProblem(name, TextNarrowFixedBaffles);
@@ -353,11 +357,7 @@ std::optional<InputProblem> SizeProblem(SizeField field, std::optional<int> valu
             return LimitProblem(name, TextHeightBelow300);
         break;
     case SizeField::RectLength:
-        if (v < ShortestRectLength)
-            return AtLeast(name, ShortestRectLength);
-        if (v > LongestRectLength)
-            return NotAbove(name, LongestRectLength);
-        break;
+        return LengthProblem(name, v, ShortestRectLength, LongestRectLength);
     }
     return std::nullopt;
 }

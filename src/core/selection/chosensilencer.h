@@ -74,8 +74,9 @@ struct AddedSilencer
 //   Other modes: appended to an empty list, in place of the silencer at the
 //   position index with the flag, else inserted directly after it.
 // The replace-at-position flag is cleared; a position index outside the list
-// or chain replaces nothing and inserts at the nearest end. Does not mark
-// the project changed (the document overload does).
+// or chain replaces nothing and inserts at the nearest end. A room mode
+// without a side has no chain: nothing is added (Silencer null). Does not
+// mark the project changed (the document overload does).
 AddedSilencer AddChosenSilencer(VProject& project, std::unique_ptr<VBaseSilencer> silencer);
 // The same on the document's project; marks it changed and tells the windows.
 AddedSilencer AddChosenSilencer(ProjectDocument& document, std::unique_ptr<VBaseSilencer> silencer);
