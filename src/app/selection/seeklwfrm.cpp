@@ -768,6 +768,7 @@ void TSeekLwFrm::OkClicked()
         const WaitCursor wait;
         report = input.Search(project, *store);
     }
+    document_.NotifyChanged(ProjectPart::Data());
     if (!report.Started) {
         // The search has shown its refusal.
         if (report.Corrected >= 0)
