@@ -126,6 +126,10 @@ TSeekLwFrm::TSeekLwFrm(ProjectDocument& document, QWidget* parent)
             connect(&field, &QLineEdit::textEdited, this,
                     prefix == u"LwB" ? &TSeekLwFrm::LwBeforeEdited : &TSeekLwFrm::LwAfterBandEdited);
         }
+    // Number fields as wide as their digits.
+    for (QLineEdit* field : findChildren<QLineEdit*>())
+        if (field != ui_->EditSelectedFan && !qobject_cast<QComboBox*>(field->parentWidget()))
+            field->setFixedWidth(fontMetrics().horizontalAdvance(QString(field->maxLength() + 1, u'8')) + 14);
     ui_->LwAfterSum->setValidator(new QIntValidator(0, 9999, ui_->LwAfterSum));
     auto* number = new QDoubleValidator(0, 9999999, 3, this);
     number->setNotation(QDoubleValidator::StandardNotation);
@@ -237,6 +241,9 @@ void TSeekLwFrm::showEvent(QShowEvent* event)
         SetUpKindButtons();
         SetUpKind();
         filling_ = false;
+        // The captions have their texts only now.
+        layout()->activate();
+        resize(size().expandedTo(sizeHint()));
         ui_->LwB63->setFocus();
         ui_->LwB63->selectAll();
     }
@@ -485,7 +492,12 @@ void TSeekLwFrm::ShowPicture(const QString& name)
 {
     QImageReader reader(QDir(ImagesDir()).filePath(name));
     const QImage image = reader.read();
-    ui_->PreImg->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
+    // Every picture fits the same frame.
+    const QSize frame(300, 200);
+    ui_->PreImg->setMinimumSize(frame);
+    ui_->PreImg->setPixmap(image.isNull() ? QPixmap()
+                                          : QPixmap::fromImage(image.scaled(frame, Qt::KeepAspectRatio,
+                                                                            Qt::SmoothTransformation)));
 }
 
 void TSeekLwFrm::FillLengthList(QComboBox& combo, const QStringList& lengths, int selected)
