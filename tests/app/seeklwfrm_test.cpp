@@ -5,9 +5,6 @@
 #include "acoustics/messagesink.h"
 #include "acoustics/textutil.h"
 #include "components/basesilencer.h"
-#include "components/devices.h"
-#include "components/ductparts.h"
-#include "components/fan.h"
 #include "components/rectsilencer.h"
 #include "library/libraryfile.h"
 #include "library/product.h"
@@ -19,6 +16,7 @@
 
 #include "apptest.h"
 #include "cli/clitest.h"
+#include "core/selection/selectionfixture.h"
 #include "screenshots.h"
 #include "testutil.h"
 
@@ -88,22 +86,6 @@ QStringList Names(const QJsonValue& list)
     for (const QJsonValue& v : list.toArray())
         names.append(v.toObject().value(QStringLiteral("productname")).toString());
     return names;
-}
-
-// A supply chain of a room: a fan, a duct and the room.
-void AppendFanDuctAndRoom(VBaseList& chain)
-{
-    auto fan = std::make_unique<VFanObject>();
-    fan->airdirection = 1;
-    fan->flow = 150;
-    fan->lwpressuresideroom = {66, 68, 70, 71, 69, 66, 62, 58};
-    chain.Append(std::move(fan));
-    auto duct = std::make_unique<VCircStraight>();
-    duct->d1 = duct->d2 = 315;
-    duct->SetLength(2000);
-    duct->flow = 150;
-    chain.Append(std::move(duct));
-    chain.Append(std::make_unique<VDummyLocal>());
 }
 
 // The window over a project of its own, the shipped catalogue and language
@@ -491,7 +473,7 @@ TEST_F(SeekLwFrmTest, RoomChainPositionPrefillsAndSearchesAsTheCommandLine)
         VProject room;
         ScopedCurrentProject current(room);
         room.CalcMode = CalculationMode::Room;
-        AppendFanDuctAndRoom(room.SupplyChain);
+        test::AppendFanDuctAndRoom(room.SupplyChain);
         WriteProjectFile(room, file);
     }
     document->Load(file);

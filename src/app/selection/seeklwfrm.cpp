@@ -322,9 +322,7 @@ void TSeekLwFrm::Prefill()
         project.AirFlow = 0;
         project.MaxPressure = 0;
     }
-    if (PlacementSystem(project.Placement, SelectionWindow::SoundPower) == SystemSide::None ||
-        !project.EditExisting)
-        StorePlacement(project, PlacementCode::Supply, SelectionWindow::SoundPower);
+    StorePlacement(project, PlacementCode::Supply, SelectionWindow::SoundPower);
 }
 
 void TSeekLwFrm::PrefillRoom()
