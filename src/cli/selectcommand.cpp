@@ -152,8 +152,7 @@ TextTable ResultTable(const VProject& project, SelectionWindow window, bool reje
             cells << QString::number(RoundHalfEven(r.TotalLwAfter))
                   << QString::number(RoundHalfEven(r.TotalGeneration));
         const CandidateVerdict& v = r.Verdict;
-        const double margin = v.TotalMargin.value_or(v.Margin[static_cast<std::size_t>(v.GoverningBand)]);
-        cells << QString::number(MarginValue(margin), 'f', 1) << BandLabel(v.GoverningBand);
+        cells << QString::number(MarginValue(ListedMargin(v)), 'f', 1) << BandLabel(v.GoverningBand);
         for (const double b : r.Bands)
             cells << QString::number(RoundHalfEven(b));
         const QString separator = QStringLiteral("; ");

@@ -1,5 +1,7 @@
 #include "table.h"
 
+#include "acoustics/textutil.h"
+
 #include <cstdio>
 
 namespace zs::cli {
@@ -45,23 +47,13 @@ QString TextTable::Text() const
     return text;
 }
 
-QString CsvCell(const QString& text)
-{
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
-        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
 QString TextTable::Csv() const
 {
     const auto line = [](const QStringList& cells) {
-        QStringList out;
+        QStringList trimmed;
         for (const QString& cell : cells)
-            out << CsvCell(cell.trimmed());
-        return out.join(QLatin1Char(',')) + QLatin1Char('\n');
+            trimmed << cell.trimmed();
+        return CsvLine(trimmed);
     };
     QString text = line(Titles());
     for (const QStringList& row : rows_)

@@ -45,7 +45,4 @@ private:
     std::vector<QStringList> rows_;
 };
 
-// One CSV cell, quoted where it must be.
-QString CsvCell(const QString& text);
-
 } // namespace zs::cli

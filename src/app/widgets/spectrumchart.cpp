@@ -2,8 +2,15 @@
 
 #include <QBarCategoryAxis>
 #include <QChart>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
+#include <QPen>
+#include <QScatterSeries>
 #include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
 
 namespace zs {
 
@@ -92,6 +99,61 @@ QLineSeries* SpectrumChart::AddCurve(const QString& name, const RealSpectrum& le
 void SpectrumChart::Clear()
 {
     chart()->removeAllSeries();
+    bandMark_ = nullptr;
+}
+
+void SpectrumChart::ShowSilencer(const SilencerSpectra& spectra, const SilencerCurveNames& names)
+{
+    Clear();
+    double low = 0;
+    double high = 0;
+    const auto add = [&](const QString& name, const RealSpectrum& levels) {
+        for (const double v : levels) {
+            low = std::min(low, v);
+            high = std::max(high, v);
+        }
+        return AddCurve(name, levels);
+    };
+    add(names.LwBefore, spectra.LwBefore);
+    add(names.Attenuation, spectra.Attenuation);
+    add(names.Noise, spectra.Noise);
+    QLineSeries* after = add(names.LwAfter, spectra.LwAfter);
+    QPen afterPen = after->pen();
+    afterPen.setWidth(3);
+    after->setPen(afterPen);
+    if (spectra.Requirement) {
+        QLineSeries* required = add(names.Requirement, *spectra.Requirement);
+        QPen pen = required->pen();
+        pen.setStyle(Qt::DashLine);
+        required->setPen(pen);
+    }
+    if (spectra.DecidingBand >= 0 && spectra.DecidingBand < BandCount) {
+        bandMark_ = new QScatterSeries;
+        bandMark_->setName(QString());
+        bandMark_->setMarkerSize(18);
+        bandMark_->setColor(Qt::transparent);
+        bandMark_->setBorderColor(Qt::red);
+        QPen pen(Qt::red);
+        pen.setWidth(2);
+        bandMark_->setPen(pen);
+        bandMark_->append(spectra.DecidingBand,
+                          spectra.LwAfter[static_cast<std::size_t>(spectra.DecidingBand)]);
+        chart()->addSeries(bandMark_);
+        bandMark_->attachAxis(frequencyAxis_);
+        bandMark_->attachAxis(levelAxis_);
+        // The mark has no entry in the legend.
+        for (QLegendMarker* marker : chart()->legend()->markers(bandMark_))
+            marker->setVisible(false);
+    }
+    chart()->legend()->show();
+    SetLevelRange(std::floor(low / 10) * 10, std::ceil(high / 10) * 10 + 10, 10);
+}
+
+int SpectrumChart::MarkedBand() const
+{
+    if (!bandMark_ || bandMark_->count() == 0)
+        return -1;
+    return static_cast<int>(bandMark_->at(0).x());
 }
 
 QString SpectrumChart::Title() const

@@ -9,11 +9,38 @@
 #include <QChartView>
 #include <QString>
 
+#include <optional>
+
 class QLineSeries;
+class QScatterSeries;
 class QValueAxis;
 class QBarCategoryAxis;
 
 namespace zs {
+
+// One silencer's spectra: what enters, its attenuation and flow noise, what
+// leaves, and what the requirement allows to leave, with the band that
+// decides the verdict.
+struct SilencerSpectra
+{
+    RealSpectrum LwBefore{};
+    RealSpectrum Attenuation{};
+    RealSpectrum Noise{};
+    RealSpectrum LwAfter{};
+    std::optional<RealSpectrum> Requirement;
+    // 0 (63 Hz) to 7 (8 kHz); -1: none.
+    int DecidingBand = -1;
+};
+
+// The curve names of a silencer's chart.
+struct SilencerCurveNames
+{
+    QString LwBefore;
+    QString Attenuation;
+    QString Noise;
+    QString LwAfter;
+    QString Requirement;
+};
 
 class SpectrumChart : public QChartView
 {
@@ -39,8 +66,16 @@ public:
     // Adds a curve through the eight band levels (band 0 = 63 Hz).
     QLineSeries* AddCurve(const QString& name, const RealSpectrum& levels,
                           CurveLabels labels = CurveLabels::None);
-    // Removes every curve.
+    // Removes every curve and the band mark.
     void Clear();
+
+    // Replaces the curves by a silencer's spectra in the order of
+    // SilencerCurveNames (the requirement dashed, without a requirement no
+    // such curve), marks the deciding band on the Lw after curve, shows the
+    // legend and fits the level range to the values.
+    void ShowSilencer(const SilencerSpectra& spectra, const SilencerCurveNames& names);
+    // The marked band, -1 when none is.
+    int MarkedBand() const;
 
     QString Title() const;
     QString FrequencyTitle() const;
@@ -51,6 +86,8 @@ public:
 private:
     QBarCategoryAxis* frequencyAxis_;
     QValueAxis* levelAxis_;
+    // Owned by the chart; null without a mark.
+    QScatterSeries* bandMark_ = nullptr;
 };
 
 } // namespace zs

@@ -365,6 +365,25 @@ void AddUnique(QStringList& list, const QString& text)
     }
 }
 
+QString CsvCell(const QString& text)
+{
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
+        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString CsvLine(const QStringList& cells)
+{
+    QStringList out;
+    out.reserve(cells.size());
+    for (const QString& cell : cells)
+        out << CsvCell(cell);
+    return out.join(QLatin1Char(',')) + QLatin1Char('\n');
+}
+
 // ---- Program ----
 
 QString ProgramFolder()

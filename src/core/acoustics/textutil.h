@@ -133,6 +133,11 @@ int NaturalCompare(const QString& a, const QString& b);
 int NaturalCompareNoCase(const QString& a, const QString& b);
 // Appends the text unless the list already holds it (exact match).
 void AddUnique(QStringList& list, const QString& text);
+// One CSV cell as RFC 4180 quotes it: a cell holding a comma, a quote or a
+// line break is quoted, its quotes doubled; any other cell stays as it is.
+QString CsvCell(const QString& text);
+// The cells as one CSV line, ending in a line feed.
+QString CsvLine(const QStringList& cells);
 
 // ---- Program ----
 

@@ -1,5 +1,6 @@
 #include "selection/resultlist.h"
 
+#include "acoustics/levels.h"
 #include "components/basesilencer.h"
 #include "components/rectsilencer.h"
 #include "project/project.h"
@@ -72,6 +73,85 @@ void SortResultRows(std::vector<ResultRow>& rows, SelectionWindow window, Result
     }
 }
 
+namespace {
+
+// Missing keys last, then the key in the direction, then the list order.
+template <typename Key, typename Less>
+void SortByKey(std::vector<ResultRow>& rows, const std::function<Key(const ResultRow&)>& key, bool descending,
+               Less less)
+{
+    struct Keyed
+    {
+        Key key;
+        ResultRow row;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(rows.size());
+    for (ResultRow& r : rows)
+        keyed.push_back({key(r), std::move(r)});
+    std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+        const bool aMissing = !a.key;
+        const bool bMissing = !b.key;
+        if (aMissing != bMissing)
+            return bMissing;
+        if (!aMissing) {
+            if (less(*a.key, *b.key))
+                return !descending;
+            if (less(*b.key, *a.key))
+                return descending;
+        }
+        return a.row.Index < b.row.Index;
+    });
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i] = std::move(keyed[i].row);
+}
+
+} // namespace
+
+void SortResultRowsBy(std::vector<ResultRow>& rows, const NumericResultKey& key, bool descending)
+{
+    SortByKey(rows, key, descending, std::less<double>());
+}
+
+void SortResultRowsBy(std::vector<ResultRow>& rows, const TextResultKey& key, bool descending)
+{
+    // An empty text counts as missing.
+    const std::function<std::optional<QString>(const ResultRow&)> optionalKey =
+        [&key](const ResultRow& r) -> std::optional<QString> {
+        QString text = key(r);
+        if (text.isEmpty())
+            return std::nullopt;
+        return text;
+    };
+    SortByKey(rows, optionalKey, descending,
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+}
+
+RealSpectrum BandValues(const ResultRow& row, BandDisplay display)
+{
+    RealSpectrum values{};
+    for (std::size_t b = 0; b < values.size(); ++b) {
+        switch (display) {
+        case BandDisplay::LwAfter:
+            values[b] = row.LwAfter[b];
+            break;
+        case BandDisplay::LwAfterA:
+            values[b] = row.LwAfter[b] + AWeighting[b];
+            break;
+        case BandDisplay::Attenuation:
+            values[b] = row.Attenuation[b];
+            break;
+        case BandDisplay::Noise:
+            values[b] = row.Noise[b];
+            break;
+        case BandDisplay::NoiseA:
+            values[b] = row.Noise[b] + AWeighting[b];
+            break;
+        }
+    }
+    return values;
+}
+
 std::vector<ResultRow> ResultRows(const VProject& project, SelectionWindow window, bool rejected,
                                   ResultOrder order)
 {
@@ -100,9 +180,35 @@ std::vector<ResultRow> ResultRows(const VProject& project, SelectionWindow windo
         r.Pressure = s->pressure / project.PressureFactor();
         r.TotalLwAfter = s->TotalLwAfter();
         r.TotalGeneration = s->TotalGeneration();
-        for (int k = 0; k < BandCount; ++k)
-            r.Bands[static_cast<std::size_t>(k)] = attenuation ? s->Attenuation(k) : s->LwAfter(k);
+        r.ProductCode = s->ModelName();
+        r.Label = s->Label();
+        r.Flow = s->flow / project.FlowFactor();
+        r.TotalLwBefore = s->TotalLwBefore();
+        for (int k = 0; k < BandCount; ++k) {
+            const auto b = static_cast<std::size_t>(k);
+            r.LwBefore[b] = s->LwBefore(k);
+            r.LwAfter[b] = s->LwAfter(k);
+            r.Attenuation[b] = s->Attenuation(k);
+            r.Noise[b] = s->SoundGeneration(k);
+            r.Bands[b] = attenuation ? r.Attenuation[b] : r.LwAfter[b];
+        }
         r.Verdict = ExplainCandidate(project, *s, window);
+        for (int k = 0; k < BandCount; ++k) {
+            const auto b = static_cast<std::size_t>(k);
+            if (attenuation)
+                r.BandOver[b] = r.Verdict.Margin[b] < 0;
+            else if (project.ReqPerBand)
+                r.BandOver[b] = r.LwAfter[b] > project.LwAfterReqAt(k);
+        }
+        if (!attenuation && !s->passedlevels) {
+            RealSpectrum required{};
+            for (std::size_t b = 0; b < required.size(); ++b)
+                required[b] = r.LwAfter[b] + r.Verdict.Margin[b];
+            r.RequiredLwAfter = required;
+        }
+        r.TotalOver = !attenuation && !project.ReqPerBand && r.TotalLwAfter > project.TotalLwAfterReq;
+        if (project.MaxPressure > 0)
+            r.PressureOver = !PressureWithinLimit(project, s->pressure);
         rows.push_back(r);
     }
     if (attenuation)

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -48,7 +49,41 @@ struct ResultRow
     RealSpectrum Bands{};
     // Why it was accepted or rejected.
     CandidateVerdict Verdict;
+
+    // The product code (model name) and the candidate's label.
+    QString ProductCode;
+    QString Label;
+    // Flow in the project's flow unit; weighted total of Lw before.
+    double Flow = 0;
+    double TotalLwBefore = 0;
+    // Per band: Lw before and after, attenuation and flow noise.
+    RealSpectrum LwBefore{};
+    RealSpectrum LwAfter{};
+    RealSpectrum Attenuation{};
+    RealSpectrum Noise{};
+    // The Lw after each band may reach by the requirement as the verdict
+    // judges it (for a total, the band level with the total's margin); none in
+    // the attenuation window and where the chain beyond the candidate judged.
+    std::optional<RealSpectrum> RequiredLwAfter;
+    // What the window marks, judged on the unrounded values: the bands over
+    // the per-band requirement (in the attenuation window the bands that miss
+    // it), the total over the total requirement, and the pressure drop over
+    // the maximum (nothing without a maximum).
+    std::array<bool, BandCount> BandOver{};
+    bool TotalOver = false;
+    std::optional<bool> PressureOver;
 };
+
+// What the band columns of a results list show.
+enum class BandDisplay
+{
+    LwAfter,
+    LwAfterA, // Lw after with the A-weighting of each band
+    Attenuation,
+    Noise,
+    NoiseA // flow noise with the A-weighting of each band
+};
+RealSpectrum BandValues(const ResultRow& row, BandDisplay display);
 
 // The orders a results list can be sorted in: the window's own, or by a
 // column, always stably (equal keys keep the window's order):
@@ -79,5 +114,12 @@ std::vector<ResultRow> ResultRows(const VProject& project, SelectionWindow windo
                                   ResultOrder order = ResultOrder::Window);
 // Sorts rows of the window stably in the order.
 void SortResultRows(std::vector<ResultRow>& rows, SelectionWindow window, ResultOrder order);
+
+// Sorts rows by a column's key, ascending or descending; rows without a key
+// ("-" in the column) come last either way, equal keys in list order (Index).
+using NumericResultKey = std::function<std::optional<double>(const ResultRow&)>;
+using TextResultKey = std::function<QString(const ResultRow&)>; // compared ignoring case
+void SortResultRowsBy(std::vector<ResultRow>& rows, const NumericResultKey& key, bool descending);
+void SortResultRowsBy(std::vector<ResultRow>& rows, const TextResultKey& key, bool descending);
 
 } // namespace zs

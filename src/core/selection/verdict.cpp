@@ -149,6 +149,11 @@ QString LengthLimitReached(const VProject& project, const VBaseSilencer& c)
 
 } // namespace
 
+double ListedMargin(const CandidateVerdict& verdict)
+{
+    return verdict.TotalMargin.value_or(verdict.Margin[static_cast<std::size_t>(verdict.GoverningBand)]);
+}
+
 bool PressureWithinLimit(const VProject& project, double drop)
 {
     return project.MaxPressure == 0 || project.MaxPressure >= drop;

@@ -42,6 +42,10 @@ struct CandidateVerdict
     QStringList Warnings;
 };
 
+// The margin a results list shows: the total's, or without a total the
+// deciding band's.
+double ListedMargin(const CandidateVerdict& verdict);
+
 CandidateVerdict ExplainCandidate(const VProject& project, VBaseSilencer& candidate, SelectionWindow window);
 
 // A maximum pressure drop of 0 is no limit; a drop equal to the maximum passes.

@@ -522,3 +522,10 @@ TEST(TextProgram, VersionTexts)
 
 } // namespace
 } // namespace zs
+
+TEST(TextCsv, QuotesOnlyCellsThatNeedIt)
+{
+    EXPECT_EQ(zs::CsvLine({QStringLiteral("plain"), QStringLiteral("a,b"), QStringLiteral("say \"hi\""),
+                           QStringLiteral("two\nlines"), QString()}),
+              QStringLiteral("plain,\"a,b\",\"say \"\"hi\"\"\",\"two\nlines\",\n"));
+}

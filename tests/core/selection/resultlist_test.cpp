@@ -195,4 +195,66 @@ TEST(ResultOrderKeys, OnlyTheColumnsHaveKeys)
         EXPECT_FALSE(ResultOrderFromKey(QLatin1String(key))) << key;
 }
 
+TEST_F(ResultListTest, SortByKeyPutsMissingKeysLastAndTiesInListOrder)
+{
+    Fill(project.Accepted);
+    std::vector<ResultRow> rows = ResultRows(project, SelectionWindow::SoundPower, false);
+    const NumericResultKey width = [](const ResultRow& r) -> std::optional<double> {
+        return r.Width ? std::optional<double>(*r.Width) : std::nullopt;
+    };
+    SortResultRowsBy(rows, width, false);
+    EXPECT_EQ(Indexes(rows), (std::vector<int>{1, 4, 3, 0, 2}));
+    SortResultRowsBy(rows, width, true);
+    EXPECT_EQ(Indexes(rows), (std::vector<int>{3, 1, 4, 0, 2}));
+
+    const TextResultKey name = [](const ResultRow& r) { return r.ProductName; };
+    SortResultRowsBy(rows, name, true); // "B" before "A"; the unnamed rectangular ones last
+    EXPECT_EQ(Indexes(rows), (std::vector<int>{2, 0, 1, 3, 4}));
+}
+
+TEST_F(ResultListTest, MarksJudgeTheUnroundedValues)
+{
+    project.ReqPerBand = true;
+    for (int k = 0; k < BandCount; ++k)
+        project.SetLwAfterReqAt(k, 50);
+    project.MaxPressure = 497;
+    auto circular = Circular(QStringLiteral("A"), 200);
+    circular->lwbefore[2] = 70.4; // 50.4 after: shown as 50, still over
+    project.Accepted.Append(std::move(circular));
+    project.Accepted.Append(Circular(QStringLiteral("B"), 200));
+    dynamic_cast<VBaseSilencer&>(*project.Accepted.At(1)).pressure = 497;
+
+    const std::vector<ResultRow> rows = ResultRows(project, SelectionWindow::SoundPower, false);
+    EXPECT_EQ(rows[0].BandOver, (std::array<bool, BandCount>{false, false, true}));
+    EXPECT_EQ(rows[0].PressureOver, true); // 498 Pa
+    EXPECT_EQ(rows[1].BandOver, (std::array<bool, BandCount>{}));
+    EXPECT_EQ(rows[1].PressureOver, false); // at the limit
+    ASSERT_TRUE(rows[0].RequiredLwAfter);
+    EXPECT_NEAR((*rows[0].RequiredLwAfter)[2], 50, 1e-9);
+
+    // A total requirement marks the total; no maximum, no pressure mark.
+    project.ReqPerBand = false;
+    project.TotalLwAfterReq = 50;
+    project.MaxPressure = 0;
+    const std::vector<ResultRow> total = ResultRows(project, SelectionWindow::SoundPower, false);
+    EXPECT_TRUE(total[0].TotalOver);
+    EXPECT_EQ(total[0].BandOver, (std::array<bool, BandCount>{}));
+    EXPECT_FALSE(total[0].PressureOver);
+}
+
+TEST_F(ResultListTest, BandDisplays)
+{
+    ResultRow row;
+    row.LwAfter.fill(50);
+    row.Attenuation.fill(20);
+    row.Noise.fill(30);
+    const std::pair<BandDisplay, double> cases[] = {{BandDisplay::LwAfter, 50},
+                                                    {BandDisplay::LwAfterA, 50 - 26.2},
+                                                    {BandDisplay::Attenuation, 20},
+                                                    {BandDisplay::Noise, 30},
+                                                    {BandDisplay::NoiseA, 30 - 26.2}};
+    for (const auto& [display, at63] : cases)
+        EXPECT_DOUBLE_EQ(BandValues(row, display)[0], at63) << static_cast<int>(display);
+}
+
 } // namespace
