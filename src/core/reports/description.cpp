@@ -331,22 +331,34 @@ QString DescriptionToPlainText(const QString& description)
     return WithCatalogueReference(text);
 }
 
+int CheapestPrice(std::span<const int> prices)
+{
+    int cheapest = 1000000;
+    for (const int p : prices)
+        if (p > 0 && p < cheapest)
+            cheapest = p;
+    return cheapest;
+}
+
+double RelativeToCheapest(int cheapest, int price)
+{
+    return price > 0 ? static_cast<double>(price) / std::min(price, cheapest)
+                     : static_cast<double>(price) / cheapest;
+}
+
 double RelativePrice(const VBaseList* list, int index, int price)
 {
     if (list == nullptr)
         return 0;
-    int cheapest = 1000000;
-    for (int k = 0; k < list->Count(); ++k) {
-        if (VBaseComponent* component = list->At(k)) {
-            const int p = component->Price();
-            if (p > 0 && p < cheapest)
-                cheapest = p;
-        }
-    }
+    std::vector<int> prices;
+    for (int k = 0; k < list->Count(); ++k)
+        if (VBaseComponent* component = list->At(k))
+            prices.push_back(component->Price());
+    const int cheapest = CheapestPrice(prices);
     if (price > 0)
-        return static_cast<double>(price) / std::min(price, cheapest);
+        return RelativeToCheapest(cheapest, price);
     VBaseComponent* component = list->At(index);
-    return component == nullptr ? 0 : static_cast<double>(component->Price()) / cheapest;
+    return component == nullptr ? 0 : RelativeToCheapest(cheapest, component->Price());
 }
 
 } // namespace zs

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <span>
+
 namespace zs {
 
 class VBaseList;
@@ -30,5 +32,9 @@ QString DescriptionToPlainText(const QString& description);
 // of itself and the list's cheapest; otherwise the price of the component at `index`
 // relative to the list's cheapest. 0 without a list or when `index` holds no component.
 double RelativePrice(const VBaseList* list, int index, int price);
+// The same with the list's cheapest price known (a whole list is priced in one pass).
+double RelativeToCheapest(int cheapest, int price);
+// The lowest price above 0 among `prices`; 1000000 when none is lower.
+int CheapestPrice(std::span<const int> prices);
 
 } // namespace zs

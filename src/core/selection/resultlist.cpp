@@ -12,13 +12,21 @@ namespace zs {
 
 std::vector<CandidatePrice> CandidatePrices(const VBaseList& list)
 {
+    // Each price once: a price is computed from the product, and a long list
+    // must not be priced again for every row.
     std::vector<CandidatePrice> prices;
-    for (const auto& c : list)
-        prices.push_back({c->Price(), 0});
+    std::vector<int> values;
+    for (const auto& c : list) {
+        const int price = c ? c->Price() : 0;
+        prices.push_back({price, 0});
+        if (c)
+            values.push_back(price);
+    }
+    const int cheapest = CheapestPrice(values);
     for (int i = 0; i < list.Count(); ++i) {
         auto& entry = prices[static_cast<std::size_t>(i)];
         if (dynamic_cast<VBaseSilencer*>(list.At(i)))
-            entry.Relative = RelativePrice(&list, i, entry.Price);
+            entry.Relative = RelativeToCheapest(cheapest, entry.Price);
     }
     return prices;
 }
