@@ -87,6 +87,12 @@ double FieldNumber(const QLineEdit& field)
     return QLocale().toDouble(field.text());
 }
 
+void ShowNothingSelected()
+{
+    ShowMessageDialog(ApplicationTitle(), LanguageText(NothingSelectedText), MessageKind::Information, 0,
+                      DialogResult::OK, {DialogResult::OK});
+}
+
 QString WithoutAccelerator(QString text)
 {
     return text.remove(QLatin1Char('&'));
@@ -205,14 +211,13 @@ void TFanFrm::SetCaptionsAndAccessibleNames()
         }
     }
     // Flow in goes with the supply and intake spectra, flow out with the outlet and exhaust ones.
-    ui_->EditFanFlowIN->setAccessibleName(
-        QStringLiteral("%1 %2, %3 / %4")
-            .arg(LanguageText(FlowText), flowUnit, ui_->LblSupply->text(), ui_->LblInlet->text()));
-    ui_->EditFanFlowOUT->setAccessibleName(
-        QStringLiteral("%1 %2, %3 / %4")
-            .arg(LanguageText(FlowText), flowUnit, ui_->LblOutlet->text(), ui_->LblExhaust->text()));
-    for (QLineEdit* flow : {ui_->EditFanFlowIN, ui_->EditFanFlowOUT})
-        flow->setToolTip(LanguageText(FlowLimitText).arg(flowUnit));
+    const auto nameFlow = [&](QLineEdit& flow, const QLabel& first, const QLabel& second) {
+        flow.setAccessibleName(QStringLiteral("%1 %2, %3 / %4")
+                                   .arg(LanguageText(FlowText), flowUnit, first.text(), second.text()));
+        flow.setToolTip(LanguageText(FlowLimitText).arg(flowUnit));
+    };
+    nameFlow(*ui_->EditFanFlowIN, *ui_->LblSupply, *ui_->LblInlet);
+    nameFlow(*ui_->EditFanFlowOUT, *ui_->LblOutlet, *ui_->LblExhaust);
 }
 
 void TFanFrm::ClearFields()
@@ -323,8 +328,7 @@ FanValues TFanFrm::FieldValues() const
 void TFanFrm::accept()
 {
     if (!chosenFan_) {
-        ShowMessageDialog(ApplicationTitle(), LanguageText(NothingSelectedText), MessageKind::Information, 0,
-                          DialogResult::OK, {DialogResult::OK});
+        ShowNothingSelected();
         return;
     }
     FanValues values = FieldValues();
@@ -366,8 +370,7 @@ void TFanFrm::DeleteFan()
 {
     QTreeWidgetItem* selected = SelectedNode();
     if (!selected) {
-        ShowMessageDialog(ApplicationTitle(), LanguageText(NothingSelectedText), MessageKind::Information, 0,
-                          DialogResult::OK, {DialogResult::OK});
+        ShowNothingSelected();
         return;
     }
     if (Level(selected) != ProductLevel || !FanStore())
