@@ -283,6 +283,12 @@ void EnsureUserStores()
         s.generic = LoadOrCreateUserStore(GenericCapacity, GenericFileName);
 }
 
+void SaveFanStore()
+{
+    if (const tStringHash* store = FanStore())
+        WriteLibrary(*store, UserStoreFile(FanFileName));
+}
+
 void SaveAndFreeStores()
 {
     ProcessStores& s = Stores();

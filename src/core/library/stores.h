@@ -109,6 +109,10 @@ void ExtendLengthLists();
 // Creates and loads the own and generic stores on first use; a missing file
 // gets an empty store written to it. Nothing happens when they exist.
 void EnsureUserStores();
+// Writes the fan store to its file now, so a fan the user saved or deleted
+// survives a crash. Nothing happens when there is no fan store; a failed
+// write throws LibraryError and leaves the previous file.
+void SaveFanStore();
 // At close: writes the fan store and, when created, the own and generic
 // stores, then frees every store, list and flag. When a write fails every
 // other write is still tried, nothing is freed and the first LibraryError is thrown.
