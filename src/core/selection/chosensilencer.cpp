@@ -185,14 +185,17 @@ std::unique_ptr<VBaseSilencer> CopyCandidate(const VBaseSilencer& candidate)
     // The class name normally names the candidate's class; where it does not
     // (a product whose record names another class), the class that makes the
     // same kind of object is taken.
+    const auto sameClass = [&candidate](const VBaseSilencer* made) {
+        return made != nullptr && typeid(*made) == typeid(candidate);
+    };
     std::unique_ptr<VBaseSilencer> copy = CreateSilencer(candidate.classtype);
-    if (!copy || typeid(*copy) != typeid(candidate)) {
+    if (!sameClass(copy.get())) {
         copy.reset();
         for (const char* name :
              {"VCircSilencer", "VRectLowBuildSilencer", "VCircBendSilencer", "VRectCircSilencer",
               "VRectSilencer", "VRectOffsetSilencer", "VRectBendSilencer"}) {
             auto made = CreateSilencer(QLatin1String(name));
-            if (typeid(*made) == typeid(candidate)) {
+            if (sameClass(made.get())) {
                 copy = std::move(made);
                 break;
             }
